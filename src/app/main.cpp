@@ -1,0 +1,2 @@
+// Program entry (filled in by the application shell).
+int main() { return 0; }
