@@ -1,0 +1,255 @@
+#include "link/CVComPort.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "link/DialogService.h"
+#include "link/platform/Clock.h"
+
+namespace tarvix {
+namespace {
+
+// A marker code: decimal digits only, one byte.
+bool ConvertCode(const std::string& digits, char& out) {
+  if (digits.empty() || digits.size() > 9) return false;
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  // Characters beyond the single-byte code page have no byte there.
+  out = value <= 255 ? static_cast<char>(value) : '?';
+  return true;
+}
+
+platform::LineSettings SettingsOf(std::int32_t baud, TParity parity, THandshake handshake) {
+  platform::LineSettings s;
+  s.baud = baud;
+  s.parity = parity == TParity::parEven  ? platform::LineParity::Even
+             : parity == TParity::parOdd ? platform::LineParity::Odd
+                                         : platform::LineParity::None;
+  s.handshake = handshake == THandshake::hsHardware    ? platform::LineHandshake::Hardware
+                : handshake == THandshake::hsAssertAll ? platform::LineHandshake::AssertAll
+                                                       : platform::LineHandshake::None;
+  return s;
+}
+
+}  // namespace
+
+std::string DecodeMarker(const std::string& text) {
+  std::string decoded;
+  std::string code;
+  bool collecting = false;
+  for (char c : text) {
+    if (c == '#') {
+      if (collecting) {
+        char ch;
+        if (!ConvertCode(code, ch)) return text;
+        decoded += ch;
+        code.clear();
+      }
+      collecting = true;
+    } else if (!collecting) {
+      decoded += c;
+    } else {
+      code += c;
+    }
+  }
+  if (!code.empty()) {
+    char ch;
+    if (!ConvertCode(code, ch)) return text;
+    decoded += ch;
+  }
+  return decoded;
+}
+
+TCVComPort::TCVComPort(PortMap ports) : ports_(std::move(ports)) {}
+
+TCVComPort::~TCVComPort() { Close(); }
+
+void TCVComPort::Reopen() {
+  if (Opened()) {
+    Close();
+    Open();
+  }
+}
+
+void TCVComPort::SetBaud(std::int32_t v) {
+  if (v == FBaudRate) return;
+  FBaudRate = v;
+  Reopen();
+}
+
+void TCVComPort::SetHandshaking(THandshake v) {
+  if (v == FHandshake) return;
+  FHandshake = v;
+  Reopen();
+}
+
+void TCVComPort::SetParity(TParity v) {
+  if (v == FParity) return;
+  FParity = v;
+  Reopen();
+}
+
+void TCVComPort::SetPort(std::int32_t n) {
+  if (n == FPortNumber) return;
+  FPortNumber = n;
+  Reopen();
+}
+
+void TCVComPort::SetEndOfResponse(const std::string& text) {
+  FEndOfResponse = text;
+  FEndOfResponseRaw = DecodeMarker(text);
+}
+
+int TCVComPort::InCount() {
+  if (!Opened()) return 0;
+  return static_cast<int>(FPortHandle->BytesQueued());
+}
+
+bool TCVComPort::State() { return Opened() && FPortHandle->SettingsReadable(); }
+
+void TCVComPort::Say(const std::string& text) {
+  if (dialogs_) dialogs_->Show(text);
+}
+
+bool TCVComPort::AskRetry(const std::string& text) {
+  if (!dialogs_) return false;
+  return dialogs_->Message(DialogKind::Warning, text,
+                           {DialogButton::Abort, DialogButton::Retry}) == DialogButton::Retry;
+}
+
+bool TCVComPort::Open() {
+  Close();
+  const std::string path = DevicePath(FPortNumber);
+  for (;;) {
+    FPortHandle = platform::SerialHandle::OpenExclusive(path);
+    if (FPortHandle || !FShowErrors) break;
+    if (!AskRetry("Error opening COM" + std::to_string(FPortNumber) + ": ")) break;
+  }
+  if (FPortHandle && FPortHandle->SettingsReadable()) {
+    FPortHandle->Apply(SettingsOf(FBaudRate, FParity, FHandshake));
+  }
+  return Opened();
+}
+
+void TCVComPort::Close() { FPortHandle.reset(); }
+
+void TCVComPort::Flush() {
+  if (Opened()) FPortHandle->Purge();
+}
+
+bool TCVComPort::OpenOnDemand() { return Opened() || Open(); }
+
+std::string TCVComPort::Read() {
+  std::string result;
+  if (FPortInUse) {
+    if (FShowErrors) Say("Port is in use -- operation aborted");
+    return result;
+  }
+  if (!OpenOnDemand()) return result;
+  FPortInUse = true;
+
+  if (FEndOfResponseRaw.empty()) {
+    // No marker: whatever is queued now, without waiting.
+    const std::size_t n = FPortHandle->BytesQueued();
+    if (n > 0) {
+      std::vector<char> buffer(n);
+      const long got = FPortHandle->Read(buffer.data(), n);
+      if (got > 0) result.assign(buffer.data(), static_cast<std::size_t>(got));
+    }
+    FPortInUse = false;
+    return result;
+  }
+
+  std::uint64_t start = platform::TickMs();
+  std::vector<char> buffer;
+  bool complete = false;
+  do {
+    FTimedOut = false;
+    const std::size_t n = FPortHandle->BytesQueued();
+    if (n > 0) {
+      buffer.resize(n);
+      const long got = FPortHandle->Read(buffer.data(), n);
+      if (got > 0) result.append(buffer.data(), static_cast<std::size_t>(got));
+      complete = result.find(FEndOfResponseRaw) != std::string::npos;
+    }
+    if (!complete) {
+      const std::uint64_t elapsed = platform::TickMs() - start;
+      if (elapsed > FResponseTime || FPortHandle->Vanished()) {
+        FTimedOut = true;
+      } else {
+        // Sleep until bytes arrive or the response time is up; with events allowed,
+        // wake often enough to keep the window alive.
+        int wait = static_cast<int>(FResponseTime - elapsed) + 1;
+        if (FAllowEvents) wait = std::min(wait, 10);
+        FPortHandle->WaitReadable(wait);
+      }
+      if (FAllowEvents && ProcessMessages) ProcessMessages();
+    }
+    if (FTimedOut) {
+      if (FAllowEvents && OnTimeout) OnTimeout(*this);
+      if (FShowErrors && Opened() && AskRetry("Timeout waiting for response.")) {
+        FTimedOut = false;
+        start = platform::TickMs();
+      }
+    }
+  } while (!complete && !FTimedOut && Opened());
+  FPortInUse = false;
+  return result;
+}
+
+void TCVComPort::ReadRaw(char* buffer) {
+  if (FPortInUse) {
+    if (FShowErrors) Say("Port is in use -- operation aborted");
+    return;
+  }
+  if (!OpenOnDemand()) return;
+  FPortInUse = true;
+  const std::size_t n = FPortHandle->BytesQueued();
+  if (n > 0 && FPortHandle->Read(buffer, n) < 0) Say("Raw read error.");
+  FPortInUse = false;
+}
+
+bool TCVComPort::Write(const std::string& sData) {
+  if (!OpenOnDemand()) return false;
+  return FPortHandle->Write(sData.data(), sData.size()) == sData.size();
+}
+
+bool TCVComPort::WriteRaw(const std::uint8_t* bData, unsigned bSize) {
+  if (!OpenOnDemand()) return false;
+  return FPortHandle->Write(reinterpret_cast<const char*>(bData), bSize) == bSize;
+}
+
+bool TCVComPort::Pick() {
+  FPickPortDlg = true;
+  const bool savedShowErrors = FShowErrors;
+  const std::int32_t savedPort = FPortNumber;
+  FShowErrors = false;
+  std::vector<std::string> items;
+  for (int n = 1; n <= 100; ++n) {
+    FPortNumber = n;
+    if (Open()) items.push_back("COM" + std::to_string(n));
+  }
+  Close();
+  FShowErrors = savedShowErrors;
+  FPortNumber = savedPort;
+
+  const std::string current = "COM" + std::to_string(savedPort);
+  const auto found = std::find(items.begin(), items.end(), current);
+  const int selected = found == items.end() ? -1 : static_cast<int>(found - items.begin());
+
+  bool picked = false;
+  if (dialogs_) {
+    const std::optional<int> choice = dialogs_->PickPort(items, selected);
+    if (choice && *choice >= 0 && *choice < static_cast<int>(items.size())) {
+      FPortNumber = std::stoi(items[static_cast<std::size_t>(*choice)].substr(3));
+      picked = true;
+    }
+  }
+  FPickPortDlg = false;
+  return picked;
+}
+
+}  // namespace tarvix

@@ -1,0 +1,85 @@
+#include "link/Communication.h"
+
+#include "link/CVComPort.h"
+#include "link/LineFormat.h"
+#include "link/platform/Clock.h"
+
+namespace tarvix {
+namespace {
+
+constexpr int kPauseBeforeExchangeMs = 20;
+
+std::string Now() { return TimeStamp(std::chrono::system_clock::now()); }
+
+}  // namespace
+
+Communication::Communication(TCVComPort& port, CommLog& log) : port_(port), log_(log) {}
+
+bool Communication::BeginExchange() {
+  // The pause and the purge make every exchange start from empty queues, so a late
+  // reply to an earlier line is never read as the answer to this one.
+  platform::PauseMs(kPauseBeforeExchangeMs);
+  port_.Flush();
+  return !port_.InUse();
+}
+
+void Communication::LogLine(const std::string& line) {
+  if (log_.Enabled()) log_.Append(line);
+}
+
+void Communication::SendLine(const std::string& line) {
+  lastCommand_ = line;
+  port_.Write(line + "\r\n");
+  LogLine("Sent    (" + Now() + "): " + ShownForm(lastCommand_));
+}
+
+std::string Communication::ReadResponse() {
+  const std::string reply = TrimRight(port_.Read());
+  LogLine("Received(" + Now() + "): " + reply);
+  return reply;
+}
+
+std::string Communication::ShowExchange() {
+  if (echo_) echo_->AppendLine("(" + Now() + ") " + TrimRight(ShownForm(lastCommand_)), EchoColor::Black);
+  const std::string reply = ReadResponse();
+  if (echo_) echo_->AppendLine("(" + Now() + ") " + reply, EchoColor::Green);
+  return reply;
+}
+
+std::string Communication::QueryDevice(const std::string& command) {
+  if (!BeginExchange()) return {};
+  SendLine(BuildQueryLine(command));
+  return ReadResponse();
+}
+
+std::int32_t Communication::QueryInteger(const std::string& command) {
+  std::string reply = QueryDevice(command);
+  if (reply.empty()) reply = "0";
+  if (const auto value = ToInt32(reply)) return *value;
+  LogLine("Exception Error (" + Now());
+  return 0;
+}
+
+double Communication::QueryFloat(const std::string& command) {
+  std::string reply = QueryDevice(command);
+  if (reply.empty()) reply = "0";
+  if (const auto value = ToDouble(reply)) return *value;
+  LogLine("Exception Error (" + Now());
+  return 0.0;
+}
+
+std::string Communication::SendCommand(const std::string& command) {
+  if (CommandsInhibited) return {};
+  if (!BeginExchange()) return {};
+  SendLine(BuildSettingLine(command));
+  return ShowExchange();
+}
+
+void Communication::SendRawCommand(const std::string& command) {
+  if (CommandsInhibited) return;
+  if (!BeginExchange()) return;
+  SendLine(command);
+  ShowExchange();
+}
+
+}  // namespace tarvix

@@ -1,0 +1,68 @@
+#pragma once
+// The exchange routines: every conversation with the unit is one command line out and
+// one reply line back, carried out synchronously through the one serial port. They
+// build the line, send it, read and trim the reply, echo setting commands into the
+// command terminal and write the communication log.
+
+#include <cstdint>
+#include <string>
+
+#include "link/CommLog.h"
+
+namespace tarvix {
+
+class TCVComPort;
+
+enum class EchoColor { Black, Green };
+
+// Where setting exchanges are echoed: the command terminal's response list.
+class TerminalEcho {
+ public:
+  virtual ~TerminalEcho() = default;
+  virtual void AppendLine(const std::string& text, EchoColor color) = 0;
+};
+
+class Communication {
+ public:
+  Communication(TCVComPort& port, CommLog& log);
+
+  void SetEcho(TerminalEcho* echo) { echo_ = echo; }
+  TCVComPort& Port() { return port_; }
+  CommLog& Log() { return log_; }
+
+  // A query: ";LC:" + command + "?" (no prefix when the command holds ";"). Not shown
+  // in the terminal. Returns the trimmed reply, empty when none came.
+  std::string QueryDevice(const std::string& command);
+  // QueryDevice, then the reply as a 32-bit integer; 0 (and an Exception Error line in
+  // the log) when it does not convert. An empty reply counts as "0".
+  std::int32_t QueryInteger(const std::string& command);
+  // QueryDevice, then the reply as a number with a point; 0.0 when it does not convert.
+  double QueryFloat(const std::string& command);
+  // A setting command: ";LC:" + command, shown in the terminal. Returns the reply.
+  std::string SendCommand(const std::string& command);
+  // A raw line, sent exactly as given, shown in the terminal.
+  void SendRawCommand(const std::string& command);
+
+  // The last line built by any sender, without CR LF.
+  const std::string& LastCommand() const { return lastCommand_; }
+
+  // While set, SendCommand and SendRawCommand (and the deferred queue) send nothing.
+  bool CommandsInhibited = false;
+
+  bool LoggingEnabled() const { return log_.Enabled(); }
+
+ private:
+  // Pause, purge, and check that no read is running. False: the port is busy.
+  bool BeginExchange();
+  void SendLine(const std::string& line);
+  std::string ReadResponse();
+  std::string ShowExchange();
+  void LogLine(const std::string& line);
+
+  TCVComPort& port_;
+  CommLog& log_;
+  TerminalEcho* echo_ = nullptr;
+  std::string lastCommand_;
+};
+
+}  // namespace tarvix

@@ -1,0 +1,93 @@
+#include "link/DeviceIdentity.h"
+
+#include "link/CVComPort.h"
+#include "link/Communication.h"
+#include "link/LineFormat.h"
+#include "link/platform/Clock.h"
+
+namespace tarvix {
+namespace {
+
+// Takes the next field off the front of the remaining reply. Without a "," left the
+// field is empty and the remainder stays as it is.
+std::string TakeField(std::string& rest) {
+  const std::size_t comma = rest.find(',');
+  if (comma == std::string::npos) return {};
+  std::string field = TrimRight(rest.substr(0, comma));
+  rest.erase(0, comma + 1);
+  return field;
+}
+
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+bool IsSupportedModel(const std::string& model) {
+  return model == "RV-10" || model == "RV-20" || model == "RV-30" || model == "RV-40" ||
+         model == "RV-40B" || Contains(model, "KTZ");
+}
+
+bool UsesShortLayout(const std::string& model) {
+  return model == "RV-20" || model == "RV-10" || Contains(model, "KTZ");
+}
+
+void ParseIdentityReply(const std::string& reply, DeviceIdentity& id) {
+  if (reply.size() <= 10) {
+    const double slitSize = id.SlitSize;
+    id = DeviceIdentity{};
+    id.SlitSize = slitSize;
+    return;
+  }
+  std::string rest = reply;
+  id.SystemType = TakeField(rest);
+  if (id.SystemType == "R40") {
+    id.Model = "RV-40B";
+    id.SystemType = "ORBA";
+  } else {
+    id.Model = TakeField(rest);
+  }
+  id.SerialText = TakeField(rest);
+  const auto serial = ToInt32(id.SerialText);
+  if (!serial) return;
+  id.SerialNumber = *serial;
+  id.FirmwareVersion = TakeField(rest);
+  if (!UsesShortLayout(id.Model)) id.FpgaVersion = TakeField(rest);
+  id.Wavelengths = TakeField(rest);
+  id.SlitText = rest;
+  // A slit text that does not start with a number leaves the slit size as it was;
+  // the rest of the identity stands.
+  if (const auto size = ToDouble(id.SlitText.substr(0, 3))) id.SlitSize = *size;
+}
+
+void ParseIDN(Communication& comm, DeviceIdentity& identity) {
+  ParseIdentityReply(comm.QueryDevice("ID"), identity);
+}
+
+bool FindDevice(TCVComPort& port, Communication& comm, DeviceIdentity& identity,
+                const std::function<void()>& clearTerminal) {
+  port.SetBaud(57600);
+  port.SetEndOfResponse("\r");
+  port.SetAllowEvents(false);
+  port.SetShowErrors(false);
+  port.SetResponseTime(100);
+  for (int n = 1; n <= 100; ++n) {
+    port.SetPort(n);
+    if (!port.Open()) continue;
+    platform::PauseMs(100);
+    if (comm.QueryDevice("ID").empty()) {
+      port.Close();
+      continue;
+    }
+    ParseIDN(comm, identity);
+    if (IsSupportedModel(identity.Model)) {
+      if (clearTerminal) clearTerminal();
+      return true;
+    }
+    port.Close();
+  }
+  return false;
+}
+
+}  // namespace tarvix

@@ -1,0 +1,141 @@
+#include "link/LineFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace tarvix {
+namespace {
+
+bool IsTrimmed(unsigned char c) { return c <= ' '; }
+
+bool HasOwnTarget(const std::string& command) {
+  return command.find(';') != std::string::npos;
+}
+
+std::tm LocalTime(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local;
+}
+
+}  // namespace
+
+std::string BuildQueryLine(const std::string& command) {
+  return (HasOwnTarget(command) ? "" : kDefaultTarget) + command + "?";
+}
+
+std::string BuildSettingLine(const std::string& command) {
+  return (HasOwnTarget(command) ? "" : kDefaultTarget) + command;
+}
+
+std::string ShownForm(const std::string& line) {
+  // Skip a target prefix of the form ";XX:" (possibly repeated, as in ";LA:H0:").
+  std::size_t word = 0;
+  if (line.size() >= 4 && line[0] == ';' && line[3] == ':') word = 4;
+  std::size_t end = word;
+  while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
+  const std::string commandWord = line.substr(word, end - word);
+  if (commandWord != "PW" && commandWord != "SEC") return line;
+  if (TrimRight(line.substr(end)).empty()) return line;  // the bare query or word
+  return line.substr(0, end);
+}
+
+std::string TrimRight(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsTrimmed(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(0, end);
+}
+
+std::optional<std::int32_t> ToInt32(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i >= text.size()) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  const char* first = text.data() + i;
+  const char* last = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(first, last, magnitude, base);
+  if (ec != std::errc() || ptr != last) return std::nullopt;
+  if (base == 16) {
+    if (magnitude > 0xFFFFFFFFull) return std::nullopt;
+    auto word = static_cast<std::uint32_t>(magnitude);
+    if (negative) word = ~word + 1u;
+    return static_cast<std::int32_t>(word);
+  }
+  if (negative) {
+    if (magnitude > 2147483648ull) return std::nullopt;
+    return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+  }
+  if (magnitude > 2147483647ull) return std::nullopt;
+  return static_cast<std::int32_t>(magnitude);
+}
+
+std::optional<double> ToDouble(const std::string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  if (begin < end && text[begin] == '+') ++begin;
+  if (begin >= end || text[begin] == '+' || (text[begin] == '-' && begin + 1 == end)) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const char* first = text.data() + begin;
+  const char* last = text.data() + end;
+  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string TimeStamp(std::chrono::system_clock::time_point when) {
+  const std::tm local = LocalTime(when);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      when.time_since_epoch()).count() % 1000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min,
+                local.tm_sec, static_cast<int>(ms));
+  return text;
+}
+
+std::string FormatGeneral(double value) {
+  if (value == 0) return "0";
+  // The fewest significant digits (at most 15) that read back as the same value.
+  char text[64];
+  int digits = 1;
+  for (;; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+    if (digits == 15 || std::strtod(text, nullptr) == value) break;
+  }
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e-5 && magnitude < 1e15) {
+    // Plain notation with exactly those significant digits.
+    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    const int decimals = std::max(0, digits - 1 - exponent);
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+      while (s.back() == '0') s.pop_back();
+      if (s.back() == '.') s.pop_back();
+    }
+    return s;
+  }
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  return text;
+}
+
+}  // namespace tarvix

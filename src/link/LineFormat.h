@@ -1,0 +1,42 @@
+#pragma once
+// The protocol's line format and the conversions of replies, as pure functions.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarvix {
+
+// The default target prefix that lines without their own ";" get.
+inline constexpr const char* kDefaultTarget = ";LC:";
+
+// ";LC:" + command + "?" for a query, ";LC:" + command for a setting; a command that
+// holds ";" anywhere keeps its own target and gets no prefix. Without CR LF.
+std::string BuildQueryLine(const std::string& command);
+std::string BuildSettingLine(const std::string& command);
+
+// The form of a line that the log and the terminal show: a line whose command word
+// (after any ";XX:" target) is "PW" or "SEC" and that carries an argument is cut
+// after the command word, so passwords and access codes are never shown.
+std::string ShownForm(const std::string& line);
+
+// A reply without its trailing spaces and control characters (CR, LF and the like);
+// leading characters stay.
+std::string TrimRight(const std::string& text);
+
+// Integer conversion of a reply: leading spaces skipped, a sign accepted, hexadecimal
+// with "$" or "0x"; anything else fails. Hexadecimal covers the whole 32-bit word.
+std::optional<std::int32_t> ToInt32(const std::string& text);
+
+// Number with a point as decimal separator; leading and trailing spaces allowed.
+std::optional<double> ToDouble(const std::string& text);
+
+// "hh:nn:ss.zzz" of the given local time.
+std::string TimeStamp(std::chrono::system_clock::time_point when);
+
+// The shortest text that reads back as the same double, at most 15 significant
+// digits, no exponent for ordinary values (12345 x 0.1 shows 1234.5).
+std::string FormatGeneral(double value);
+
+}  // namespace tarvix

@@ -1,0 +1,153 @@
+// Serial devices on POSIX: termios in raw mode, exclusive use, poll() for waiting.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "link/platform/SerialHandle.h"
+
+namespace tarvix::platform {
+namespace {
+
+speed_t SpeedFor(int baud) {
+  switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return B9600;
+  }
+}
+
+class PosixSerialHandle final : public SerialHandle {
+ public:
+  explicit PosixSerialHandle(int fd) : fd_(fd) {}
+
+  ~PosixSerialHandle() override {
+    // Give up the exclusive claim explicitly: the device may stay open elsewhere
+    // (a pseudo-terminal's other side), and the flag would outlive our descriptor.
+    ioctl(fd_, TIOCNXCL);
+    flock(fd_, LOCK_UN);
+    close(fd_);
+  }
+
+  bool SettingsReadable() override {
+    termios t{};
+    return tcgetattr(fd_, &t) == 0;
+  }
+
+  bool Apply(const LineSettings& s) override {
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return false;
+    // cfmakeraw clears ICANON, ECHO, ISIG, IEXTEN, OPOST, ICRNL, INLCR and PARENB;
+    // the frame is set up again after it.
+    cfmakeraw(&t);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    if (s.parity != LineParity::None) t.c_cflag |= PARENB;
+    if (s.parity == LineParity::Odd) t.c_cflag |= PARODD;
+    if (s.handshake == LineHandshake::Hardware) t.c_cflag |= CRTSCTS;
+    t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF | IXANY);  // received parity is not checked
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, SpeedFor(s.baud));
+    cfsetospeed(&t, SpeedFor(s.baud));
+    const bool applied = tcsetattr(fd_, TCSANOW, &t) == 0;
+    // Modem lines: held off without handshaking, raised for "assert all". A pseudo-
+    // terminal has none; that failure is ignored like any other here.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    if (s.handshake == LineHandshake::AssertAll) {
+      ioctl(fd_, TIOCMBIS, &lines);
+    } else if (s.handshake == LineHandshake::None) {
+      ioctl(fd_, TIOCMBIC, &lines);
+    }
+    return applied;
+  }
+
+  void Purge() override { tcflush(fd_, TCIOFLUSH); }
+
+  std::size_t BytesQueued() override {
+    int n = 0;
+    if (ioctl(fd_, FIONREAD, &n) != 0 || n < 0) return 0;
+    return static_cast<std::size_t>(n);
+  }
+
+  long Read(char* buffer, std::size_t size) override {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+    if (n < 0) vanished_ = true;
+    return static_cast<long>(n);
+  }
+
+  std::size_t Write(const char* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::write(fd_, data + done, size - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) {
+        pollfd p{fd_, POLLOUT, 0};
+        if (poll(&p, 1, 1000) > 0 && !(p.revents & (POLLHUP | POLLERR))) continue;
+      }
+      if (n < 0 && errno == EIO) vanished_ = true;
+      break;
+    }
+    return done;
+  }
+
+  bool WaitReadable(int timeoutMs) override {
+    if (vanished_) return false;
+    pollfd p{fd_, POLLIN, 0};
+    const int r = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    if (r <= 0) return false;
+    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) && BytesQueued() == 0) {
+      vanished_ = true;
+      return false;
+    }
+    if (BytesQueued() == 0) {
+      // Readable with nothing queued: wait out a short slice so the caller never spins.
+      poll(nullptr, 0, 1);
+      return false;
+    }
+    return true;
+  }
+
+  bool Vanished() const override { return vanished_; }
+
+ private:
+  int fd_;
+  bool vanished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialHandle> SerialHandle::OpenExclusive(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // flock keeps out other programs that take the same care; TIOCEXCL keeps out
+  // every later open of the terminal device, whether or not it asks for a lock.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  if (isatty(fd) && ioctl(fd, TIOCEXCL) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixSerialHandle>(fd);
+}
+
+}  // namespace tarvix::platform
