@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "link/PortFixture.h"
+
+namespace tarvix::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ComPortRead : public PortFixture {};
+
+TEST_F(ComPortRead, AMarkerSplitOverTwoReadsIsFound) {
+  ASSERT_TRUE(port.Open());
+  auto reply = Async([&] { return port.Read(); });
+  pty.Write("CV,RV-20");
+  std::this_thread::sleep_for(60ms);
+  pty.Write(",1\r");
+  EXPECT_EQ(reply.get(), "CV,RV-20,1\r");
+  EXPECT_FALSE(port.TimedOut());
+}
+
+TEST_F(ComPortRead, BytesAfterTheMarkerInTheSameReadComeBackAndLaterBytesStayQueued) {
+  ASSERT_TRUE(port.Open());
+  pty.Write("OK\rNEXT");
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(port.Read(), "OK\rNEXT");
+  pty.Write("LATER");
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(port.InCount(), 5);
+}
+
+TEST_F(ComPortRead, ATimeOutReturnsThePartialReplyAndTheNextReadClearsTheFlag) {
+  port.SetResponseTime(150);
+  ASSERT_TRUE(port.Open());
+  pty.Write("part");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.Read(), "part");
+  EXPECT_GE(MsSince(start), 150);
+  EXPECT_TRUE(port.TimedOut());
+
+  pty.Write("1\r");
+  EXPECT_EQ(port.Read(), "1\r");
+  EXPECT_FALSE(port.TimedOut());
+}
+
+TEST_F(ComPortRead, WithoutAMarkerAReadReturnsAtOnceWithWhatIsQueued) {
+  port.SetEndOfResponse("#");
+  EXPECT_EQ(port.EndOfResponseRaw(), "");
+  ASSERT_TRUE(port.Open());
+  EXPECT_EQ(port.Read(), "");
+  pty.Write("abc");
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(port.Read(), "abc");
+}
+
+TEST_F(ComPortRead, AVanishedDeviceEndsTheWaitAtOnce) {
+  port.SetResponseTime(5000);
+  ASSERT_TRUE(port.Open());
+  auto reply = Async([&] { return port.Read(); });
+  std::this_thread::sleep_for(50ms);
+  pty.Write("half");
+  std::this_thread::sleep_for(50ms);
+  const auto start = std::chrono::steady_clock::now();
+  pty.HangUp();
+  EXPECT_EQ(reply.get(), "half");
+  EXPECT_LT(MsSince(start), 4000);  // not the whole response time
+  EXPECT_TRUE(port.TimedOut());
+}
+
+TEST_F(ComPortRead, WithShowErrorsATimeOutOffersRetryAndKeepsTheBytes) {
+  port.SetShowErrors(true);
+  port.SetResponseTime(100);
+  ASSERT_TRUE(port.Open());
+  dialogs.answers = {DialogButton::Retry};
+  dialogs.whileShown = [&](const ShownBox&) { pty.Write("t\r"); };
+  pty.Write("par");
+  EXPECT_EQ(port.Read(), "part\r");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Timeout waiting for response.");
+  EXPECT_EQ(dialogs.shown[0].buttons,
+            (std::vector<DialogButton>{DialogButton::Abort, DialogButton::Retry}));
+}
+
+TEST_F(ComPortRead, AReadDuringAReadGetsNothing) {
+  port.SetShowErrors(true);
+  port.SetAllowEvents(true);
+  port.SetResponseTime(100);
+  ASSERT_TRUE(port.Open());
+  std::string nested = "unset";
+  port.ProcessMessages = [&] {
+    if (nested == "unset") nested = port.Read();
+  };
+  dialogs.answers = {DialogButton::Abort};
+  int timeouts = 0;
+  port.OnTimeout = [&](TCVComPort&) { ++timeouts; };
+  port.Read();
+  EXPECT_EQ(nested, "");
+  EXPECT_EQ(timeouts, 1);
+  EXPECT_EQ(dialogs.Texts(),
+            (std::vector<std::string>{"Port is in use -- operation aborted",
+                                      "Timeout waiting for response."}));
+}
+
+TEST_F(ComPortRead, OpeningIsExclusive) {
+  ASSERT_TRUE(port.Open());
+  TCVComPort other(port.Ports());
+  other.SetShowErrors(false);
+  EXPECT_FALSE(other.Open());
+  port.Close();
+  EXPECT_TRUE(other.Open());
+}
+
+TEST_F(ComPortRead, PortWritesReopenOnlyWhenTheNumberChanges) {
+  ASSERT_TRUE(port.Open());
+  port.SetPort(1);
+  EXPECT_TRUE(port.Opened());
+  port.SetPort(2);  // nothing at COM2
+  EXPECT_EQ(port.Port(), 2);
+  EXPECT_FALSE(port.Opened());
+  EXPECT_EQ(port.DevicePath(12), "/nonexistent/COM12");
+}
+
+TEST_F(ComPortRead, AFailedOpenWithShowErrorsOffersAbortAndRetry) {
+  port.SetShowErrors(true);
+  port.SetPort(7);
+  dialogs.answers = {DialogButton::Retry, DialogButton::Abort};
+  EXPECT_FALSE(port.Open());
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Error opening COM7: ", "Error opening COM7: "}));
+  EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Warning);
+}
+
+TEST_F(ComPortRead, WritesAndReadsOpenThePortOnDemand) {
+  EXPECT_TRUE(port.Write("X\r\n"));
+  EXPECT_TRUE(port.Opened());
+  EXPECT_EQ(pty.ReadUntil("\r\n"), "X\r\n");
+  port.SetPort(9);
+  EXPECT_FALSE(port.Write("lost"));
+  EXPECT_EQ(port.Read(), "");
+}
+
+class PortPicker : public ::testing::Test {
+ protected:
+  PortPicker() {
+    dir = std::filesystem::temp_directory_path() /
+          ("tarvix-pick-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    PortMap map;
+    map.Pattern = (dir / "COM{n}").string();
+    port.SetPortMap(map);
+    port.SetDialogs(&dialogs);
+  }
+  ~PortPicker() override { std::filesystem::remove_all(dir); }
+  void Link(int n, RawPty& pty) {
+    std::filesystem::create_symlink(pty.SlavePath(), dir / ("COM" + std::to_string(n)));
+  }
+
+  std::filesystem::path dir;
+  ScriptedDialogService dialogs;
+  TCVComPort port;
+};
+
+TEST_F(PortPicker, ListsTheOpenablePortsAndTakesTheChoice) {
+  RawPty a, b;
+  Link(3, a);
+  Link(100, b);
+  port.SetPort(3);
+  dialogs.picks = {1};
+  EXPECT_TRUE(port.Pick());
+  EXPECT_EQ(port.Port(), 100);
+  EXPECT_FALSE(port.Opened());
+  ASSERT_EQ(dialogs.pickerLists.size(), 1u);
+  EXPECT_EQ(dialogs.pickerLists[0].first, (std::vector<std::string>{"COM3", "COM100"}));
+  EXPECT_EQ(dialogs.pickerLists[0].second, 0);  // the current port preselected
+  EXPECT_TRUE(port.ShowErrors());
+}
+
+TEST_F(PortPicker, CancelOrNoSelectionKeepsThePort) {
+  port.SetPort(5);
+  dialogs.picks = {std::nullopt};
+  EXPECT_FALSE(port.Pick());
+  EXPECT_EQ(port.Port(), 5);
+  EXPECT_TRUE(dialogs.pickerLists[0].first.empty());
+  EXPECT_EQ(dialogs.pickerLists[0].second, -1);
+}
+
+}  // namespace
+}  // namespace tarvix::test

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "link/Communication.h"
+#include "link/PortFixture.h"
+
+namespace tarvix::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct RecordingEcho : TerminalEcho {
+  std::vector<std::pair<std::string, EchoColor>> lines;
+  void AppendLine(const std::string& text, EchoColor color) override {
+    lines.emplace_back(text, color);
+  }
+};
+
+const std::string kStamp = R"(\d\d:\d\d:\d\d\.\d\d\d)";
+
+class Exchange : public PortFixture {
+ protected:
+  Exchange() {
+    comm.SetEcho(&echo);
+    logPath = std::filesystem::temp_directory_path() /
+              ("tarvix-log-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    log.Bind(logPath.string());
+  }
+  ~Exchange() override { std::filesystem::remove(logPath); }
+
+  // Plays the unit for one line: returns the bytes the panel sent.
+  std::string Answer(const std::string& reply) {
+    std::string line = pty.ReadUntil("\r\n");
+    pty.Write(reply);
+    return line;
+  }
+
+  std::vector<std::string> LogLines() {
+    std::ifstream in(logPath, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::vector<std::string> lines;
+    std::string text = all.str();
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      EXPECT_NE(end, std::string::npos) << "every log line ends with CR LF";
+      if (end == std::string::npos) break;
+      lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+
+  CommLog log;
+  Communication comm{port, log};
+  RecordingEcho echo;
+  std::filesystem::path logPath;
+};
+
+TEST_F(Exchange, QueriesGoOutWithTargetAndQuestionMarkAndAreNotEchoed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ID", ";LC:ID?\r\n"}, {";LA:TA", ";LA:TA?\r\n"}, {";AT:SS", ";AT:SS?\r\n"}};
+  for (const auto& [command, wire] : cases) {
+    auto reply = Async([&] { return comm.QueryDevice(command); });
+    EXPECT_EQ(Answer("x\r"), wire);
+    EXPECT_EQ(reply.get(), "x");
+  }
+  EXPECT_TRUE(echo.lines.empty());
+}
+
+TEST_F(Exchange, LeadingSpacesOfAReplyStayAndIntegersSkipThem) {
+  auto text = Async([&] { return comm.QueryDevice("RR"); });
+  Answer("  42  \r");
+  EXPECT_EQ(text.get(), "  42");
+  auto number = Async([&] { return comm.QueryInteger("RR"); });
+  Answer("  42  \r");
+  EXPECT_EQ(number.get(), 42);
+  auto real = Async([&] { return comm.QueryFloat(";LA:TA"); });
+  Answer("25.5\r\n");
+  EXPECT_DOUBLE_EQ(real.get(), 25.5);
+}
+
+TEST_F(Exchange, SettingCommandsAreEchoedBlackThenGreen) {
+  auto reply = Async([&] { return comm.SendCommand("EN 0"); });
+  EXPECT_EQ(Answer("OK\r"), ";LC:EN 0\r\n");
+  EXPECT_EQ(reply.get(), "OK");
+  ASSERT_EQ(echo.lines.size(), 2u);
+  EXPECT_TRUE(std::regex_match(echo.lines[0].first, std::regex(R"(\()" + kStamp + R"(\) ;LC:EN 0)")));
+  EXPECT_EQ(echo.lines[0].second, EchoColor::Black);
+  EXPECT_TRUE(std::regex_match(echo.lines[1].first, std::regex(R"(\()" + kStamp + R"(\) OK)")));
+  EXPECT_EQ(echo.lines[1].second, EchoColor::Green);
+  EXPECT_EQ(comm.LastCommand(), ";LC:EN 0");
+}
+
+TEST_F(Exchange, RawLinesGoOutExactlyAsGiven) {
+  for (const std::string line : {"", "  TOP 2 ", ";LC:ID?"}) {
+    auto done = Async([&] { comm.SendRawCommand(line); });
+    EXPECT_EQ(Answer("\r"), line + "\r\n");
+    done.get();
+  }
+  EXPECT_EQ(echo.lines.size(), 6u);
+}
+
+TEST_F(Exchange, InhibitedCommandsSendNothingWhileQueriesStillGo) {
+  comm.CommandsInhibited = true;
+  EXPECT_EQ(comm.SendCommand("EN 1"), "");
+  comm.SendRawCommand("EN 1");
+  EXPECT_EQ(pty.ReadFor(100ms), "");
+  EXPECT_TRUE(echo.lines.empty());
+  auto reply = Async([&] { return comm.QueryDevice("EN"); });
+  EXPECT_EQ(Answer("1\r"), ";LC:EN?\r\n");
+  EXPECT_EQ(reply.get(), "1");
+}
+
+TEST_F(Exchange, NoPortMeansEmptyRepliesAndZero) {
+  port.SetPort(4);
+  EXPECT_EQ(comm.QueryDevice("ID"), "");
+  EXPECT_EQ(comm.QueryInteger("SS"), 0);
+  EXPECT_EQ(comm.QueryFloat(";LA:TA"), 0.0);
+}
+
+TEST_F(Exchange, ALateReplyIsPurgedBeforeTheNextExchange) {
+  ASSERT_TRUE(port.Open());
+  pty.Write("stale\r");
+  std::this_thread::sleep_for(30ms);
+  auto reply = Async([&] { return comm.QueryDevice("TOP"); });
+  Answer("3\r");
+  EXPECT_EQ(reply.get(), "3");
+}
+
+TEST_F(Exchange, SecretsReachThePortButNeverTheEchoOrTheLog) {
+  ASSERT_TRUE(log.Start());
+  auto pw = Async([&] { return comm.SendCommand("PW s3cret"); });
+  EXPECT_EQ(Answer("Unsecured\r"), ";LC:PW s3cret\r\n");
+  pw.get();
+  auto sec = Async([&] { return comm.SendCommand("SEC 7654321"); });
+  EXPECT_EQ(Answer("OK\r"), ";LC:SEC 7654321\r\n");
+  sec.get();
+  auto raw = Async([&] { comm.SendRawCommand(";LC:PW typed"); });
+  EXPECT_EQ(Answer("x\r"), ";LC:PW typed\r\n");
+  raw.get();
+
+  std::vector<std::string> blackLines;
+  for (const auto& [text, color] : echo.lines) {
+    if (color == EchoColor::Black) blackLines.push_back(text.substr(15));
+  }
+  EXPECT_EQ(blackLines, (std::vector<std::string>{";LC:PW", ";LC:SEC", ";LC:PW"}));
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Sent    \()" + kStamp + R"(\): ;LC:PW)")));
+  EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"(Sent    \()" + kStamp + R"(\): ;LC:SEC)")));
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find("s3cret"), std::string::npos);
+    EXPECT_EQ(line.find("7654321"), std::string::npos);
+    EXPECT_EQ(line.find("typed"), std::string::npos);
+  }
+}
+
+TEST_F(Exchange, TheLogHoldsAFirstLineThenSentAndReceivedLines) {
+  ASSERT_TRUE(log.Start());
+  auto reply = Async([&] { return comm.QueryInteger("EN"); });
+  Answer("1\r");
+  reply.get();
+  auto bad = Async([&] { return comm.QueryInteger("SS"); });
+  Answer("zz\r");
+  EXPECT_EQ(bad.get(), 0);
+
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].rfind("Tarvix3 Communication Log File ", 0), 0u);
+  EXPECT_NE(lines[0].find(','), std::string::npos);
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Sent    \()" + kStamp + R"(\): ;LC:EN\?)")));
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(Received\()" + kStamp + R"(\): 1)")));
+  EXPECT_TRUE(std::regex_match(lines[4], std::regex(R"(Received\()" + kStamp + R"(\): zz)")));
+  EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(Exception Error \()" + kStamp)));
+}
+
+TEST_F(Exchange, SwitchingLoggingOffAndOnTruncatesTheFile) {
+  ASSERT_TRUE(log.Start());
+  auto reply = Async([&] { return comm.QueryDevice("EN"); });
+  Answer("1\r");
+  reply.get();
+  EXPECT_EQ(LogLines().size(), 3u);
+  log.Stop();
+  auto unlogged = Async([&] { return comm.QueryDevice("EN"); });
+  Answer("1\r");
+  unlogged.get();
+  EXPECT_EQ(LogLines().size(), 3u);
+  ASSERT_TRUE(log.Start());
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Tarvix3 Communication Log File ", 0), 0u);
+}
+
+TEST(CommLogFile, NameAndUnwritablePlace) {
+  std::tm t{};
+  t.tm_year = 125;
+  t.tm_mon = 0;
+  t.tm_mday = 31;
+  t.tm_hour = 14;
+  t.tm_min = 5;
+  t.tm_sec = 9;
+  t.tm_isdst = -1;
+  const auto start = std::chrono::system_clock::from_time_t(std::mktime(&t));
+  EXPECT_EQ(CommLog::FileName("ada", start), "TarvixLogFile_ada_01-31-25_14-05-09.txt");
+
+  CommLog log;
+  log.Bind("/nonexistent-folder/TarvixLogFile_x.txt");
+  EXPECT_FALSE(log.Start());
+  EXPECT_FALSE(log.Enabled());
+}
+
+}  // namespace
+}  // namespace tarvix::test

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "link/CVComPort.h"
+#include "link/LineFormat.h"
+
+namespace tarvix {
+namespace {
+
+TEST(LineFormat, QueryAndSettingLinesGetTheDefaultTargetUnlessTheyCarryTheirOwn) {
+  struct Case { std::string command, query, setting; };
+  const std::vector<Case> cases = {
+      {"ID", ";LC:ID?", ";LC:ID"},
+      {"RR 50.0", ";LC:RR 50.0?", ";LC:RR 50.0"},
+      {";LA:TA", ";LA:TA?", ";LA:TA"},
+      {";AT:SS", ";AT:SS?", ";AT:SS"},
+      {"X;Y", "X;Y?", "X;Y"},  // a ";" anywhere keeps the line as it is
+      {"", ";LC:?", ";LC:"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BuildQueryLine(c.command), c.query) << c.command;
+    EXPECT_EQ(BuildSettingLine(c.command), c.setting) << c.command;
+  }
+}
+
+TEST(LineFormat, SecretsAreCutAfterTheCommandWord) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {";LC:PW hunter2", ";LC:PW"},
+      {";LC:SEC 1234567", ";LC:SEC"},
+      {"PW secret words", "PW"},
+      {";LC:PW ", ";LC:PW "},          // no argument: nothing to hide
+      {";LC:PW?", ";LC:PW?"},           // the lock query
+      {";LC:PW", ";LC:PW"},
+      {";LC:SEC?", ";LC:SEC?"},
+      {";LC:PWR 5", ";LC:PWR 5"},       // another command word
+      {";LC:SA 10", ";LC:SA 10"},
+      {";LA:PW x", ";LA:PW"},
+  };
+  for (const auto& [line, shown] : cases) EXPECT_EQ(ShownForm(line), shown) << line;
+}
+
+TEST(LineFormat, TrimRightRemovesTrailingSpacesAndControlCharactersOnly) {
+  EXPECT_EQ(TrimRight("  42  \r"), "  42");
+  EXPECT_EQ(TrimRight("OK\r\n"), "OK");
+  EXPECT_EQ(TrimRight("\r\n \t"), "");
+  EXPECT_EQ(TrimRight("a b"), "a b");
+}
+
+TEST(LineFormat, IntegerConversionOfReplies) {
+  struct Case { std::string text; std::optional<std::int32_t> value; };
+  const std::vector<Case> cases = {
+      {"42", 42},          {"  42", 42},        {"-15", -15},       {"+7", 7},
+      {"$1A", 26},         {"0x1a", 26},        {"-$10", -16},      {"$FFFFFFFF", -1},
+      {"-2147483648", INT32_MIN},               {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt},             {"?", std::nullopt},
+      {"1.5", std::nullopt},                    {"", std::nullopt},
+      {"12 ", std::nullopt},                    {"0x", std::nullopt},
+      {"$100000000", std::nullopt},             {"- 1", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToInt32(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(LineFormat, FloatConversionUsesThePoint) {
+  EXPECT_EQ(ToDouble("25.5"), 25.5);
+  EXPECT_EQ(ToDouble(" -1.25 "), -1.25);
+  EXPECT_EQ(ToDouble("+3"), 3.0);
+  EXPECT_EQ(ToDouble("2,5"), std::nullopt);
+  EXPECT_EQ(ToDouble("abc"), std::nullopt);
+  EXPECT_EQ(ToDouble("-"), std::nullopt);
+  EXPECT_EQ(ToDouble(""), std::nullopt);
+}
+
+TEST(LineFormat, GeneralFormatIsTheShortestExactText) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {12345 * 0.1, "1234.5"}, {1230 * 0.1, "123"},  {-15 * 0.1, "-1.5"},
+      {0.0, "0"},              {1e6, "1000000"},      {25.0, "25"},
+      {0.1, "0.1"},            {12.5, "12.5"},        {-2147483648.0 * 0.1, "-214748364.8"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text) << value;
+}
+
+TEST(LineFormat, TimeStampHasMilliseconds) {
+  const std::string stamp = TimeStamp(std::chrono::system_clock::now());
+  ASSERT_EQ(stamp.size(), 12u);
+  EXPECT_EQ(stamp[2], ':');
+  EXPECT_EQ(stamp[5], ':');
+  EXPECT_EQ(stamp[8], '.');
+}
+
+TEST(MarkerNotation, Decoding) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"#13", "\r"},   {"\r", "\r"},   {"#13#10", "\r\n"}, {"OK#13", "OK\r"},
+      {"##", "##"},     {"#1x", "#1x"},   {"#", ""},          {"", ""},
+      {"END", "END"},   {"#65#", "A"},    // a trailing "#" starts a code with no digits
+  };
+  for (const auto& [text, raw] : cases) EXPECT_EQ(DecodeMarker(text), raw) << text;
+}
+
+TEST(ComPortProperties, DefaultsAndWrites) {
+  TCVComPort port;
+  EXPECT_EQ(port.Baud(), 9600);
+  EXPECT_EQ(port.Parity(), TParity::parNone);
+  EXPECT_EQ(port.Handshaking(), THandshake::hsNone);
+  EXPECT_EQ(port.ResponseTime(), 1000u);
+  EXPECT_EQ(port.Port(), 1);
+  EXPECT_TRUE(port.ShowErrors());
+  EXPECT_FALSE(port.AllowEvents());
+  EXPECT_FALSE(port.Opened());
+  EXPECT_FALSE(port.InUse());
+  EXPECT_FALSE(port.TimedOut());
+  EXPECT_EQ(port.InCount(), 0);
+  port.SetVersion("9.9.9");
+  EXPECT_EQ(port.Version(), "2.0.2");
+  port.SetEndOfResponse("#13");
+  const std::string viaCode = port.EndOfResponseRaw();
+  port.SetEndOfResponse("\r");
+  EXPECT_EQ(port.EndOfResponseRaw(), viaCode);
+  EXPECT_EQ(port.EndOfResponse(), "\r");
+  port.SetPort(12);  // closed: only the number is stored
+  EXPECT_EQ(port.Port(), 12);
+  EXPECT_FALSE(port.Opened());
+}
+
+TEST(PortMap, NumbersMapThroughExplicitEntriesOrThePattern) {
+  PortMap map;
+  EXPECT_EQ(map.PathFor(1), "/dev/ttyS0");
+  EXPECT_EQ(map.PathFor(12), "/dev/ttyS11");
+  map.Pattern = "/tmp/units/COM{n}";
+  map.Explicit[3] = "/dev/ttyUSB0";
+  EXPECT_EQ(map.PathFor(12), "/tmp/units/COM12");
+  EXPECT_EQ(map.PathFor(3), "/dev/ttyUSB0");
+}
+
+}  // namespace
+}  // namespace tarvix
