@@ -1,0 +1,357 @@
+#include "PtyServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "SimLine.h"
+
+namespace tarvix::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// The link target, or an empty text when path is not a symbolic link.
+std::string LinkTarget(const std::string& path) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+// How long a write may wait for room before the rest of the reply is dropped, as a UART
+// drops what nobody reads.
+constexpr std::chrono::milliseconds kWriteRoomWait{1000};
+
+}  // namespace
+
+PtyServer::PtyServer(SimConfig config, SimStation::Clock clock) : station_(std::move(config), std::move(clock)) {}
+
+PtyServer::~PtyServer() { stop(); }
+
+bool PtyServer::start(const std::string& linkPath) {
+  std::lock_guard<std::mutex> life(lifeMutex_);
+  if (running_ || thread_.joinable()) {
+    error_ = "already started";
+    return false;
+  }
+  error_.clear();
+  linkPath_ = linkPath;
+  stopping_ = false;
+  hungUp_ = false;
+  const auto fail = [this](const std::string& why) {
+    error_ = why;
+    closeDevice();
+    if (wake_ >= 0) ::close(wake_);
+    wake_ = -1;
+    return false;
+  };
+
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) return fail(Errno("posix_openpt"));
+  if (::grantpt(master_) != 0) return fail(Errno("grantpt"));
+  if (::unlockpt(master_) != 0) return fail(Errno("unlockpt"));
+  char name[256];
+  if (::ptsname_r(master_, name, sizeof name) != 0) return fail(Errno("ptsname_r"));
+  slavePath_ = name;
+  const int flags = ::fcntl(master_, F_GETFL);
+  if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0) return fail(Errno("fcntl"));
+
+  // Our own slave descriptor, held until the end, in raw mode from the start.
+  slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave_ < 0) return fail(Errno("open " + slavePath_));
+  termios t{};
+  if (::tcgetattr(slave_, &t) != 0) return fail(Errno("tcgetattr"));
+  ::cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  if (::tcsetattr(slave_, TCSANOW, &t) != 0) return fail(Errno("tcsetattr"));
+
+  wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake_ < 0) return fail(Errno("eventfd"));
+
+  if (!linkPath.empty()) {
+    struct stat st {};
+    if (::lstat(linkPath.c_str(), &st) == 0) {
+      if (!S_ISLNK(st.st_mode)) return fail(linkPath + " exists and is not a symbolic link");
+      ::unlink(linkPath.c_str());
+    }
+    if (::symlink(slavePath_.c_str(), linkPath.c_str()) != 0) return fail(Errno("symlink " + linkPath));
+    linkOwned_ = true;
+  }
+
+  running_ = true;
+  thread_ = std::thread(&PtyServer::serve, this);
+  return true;
+}
+
+void PtyServer::stop() {
+  std::lock_guard<std::mutex> life(lifeMutex_);
+  stopping_ = true;
+  if (wake_ >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+  }
+  if (thread_.joinable()) thread_.join();
+  closeDevice();
+  if (wake_ >= 0) ::close(wake_);
+  wake_ = -1;
+  running_ = false;
+}
+
+void PtyServer::hangUp() {
+  hungUp_ = true;
+  stop();
+}
+
+void PtyServer::closeDevice() {
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+  master_ = slave_ = -1;
+  // Remove the link only while it is still ours.
+  if (linkOwned_ && LinkTarget(linkPath_) == slavePath_) ::unlink(linkPath_.c_str());
+  linkOwned_ = false;
+}
+
+bool PtyServer::pause(std::chrono::nanoseconds d) {
+  const auto until = Clock::now() + d;
+  for (;;) {
+    if (stopping_) return false;
+    const auto left = until - Clock::now();
+    if (left <= Clock::duration::zero()) return true;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    pollfd p{wake_, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(ms));
+  }
+}
+
+void PtyServer::serve() {
+  LineSplitter splitter;
+  char buf[4096];
+  while (!stopping_) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    const int r = ::poll(fds, 2, -1);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[1].revents) break;
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) {
+        for (const auto& line : splitter.feed(buf, static_cast<std::size_t>(n))) {
+          handle(line);
+          if (stopping_ || hungUp_) return;
+        }
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    }
+    // EIO or a hang-up condition on the master: no peer (our own slave descriptor makes
+    // this rare). Wait a little instead of spinning.
+    if (!pause(std::chrono::milliseconds(10))) break;
+  }
+}
+
+void PtyServer::handle(const std::string& line) {
+  {
+    std::lock_guard<std::mutex> lock(transcriptMutex_);
+    transcript_.push_back(line);
+  }
+  transcriptChanged_.notify_all();
+
+  const WireFaults faults = wireFaults();
+  const WireAnswer answer = AnswerLine(line, faults, [this](const std::string& l) {
+    std::lock_guard<std::mutex> lock(stationMutex_);
+    return station_.handleLine(l);
+  });
+
+  bool done = true;
+  if (answer.kind == WireAnswer::Kind::HangUp) {
+    hungUp_ = true;
+    closeDevice();
+    running_ = false;
+  } else if (answer.kind == WireAnswer::Kind::Reply) {
+    // The command took its time to cross a real line before the unit could answer.
+    const auto crossing = faults.pace ? kCharacterTime * static_cast<long>(line.size() + 2) : std::chrono::nanoseconds(0);
+    done = pause(faults.replyDelay + crossing);
+    if (done) writeAnswer(answer.bytes, faults);
+  }
+  if (!done || stopping_) return;
+
+  {
+    std::lock_guard<std::mutex> lock(transcriptMutex_);
+    ++answered_;
+  }
+  transcriptChanged_.notify_all();
+  Observer observer;
+  {
+    std::lock_guard<std::mutex> lock(observerMutex_);
+    observer = observer_;
+  }
+  if (observer) observer(line, answer.kind == WireAnswer::Kind::Reply ? answer.bytes : std::string());
+}
+
+void PtyServer::writeAnswer(const std::string& bytes, const WireFaults& faults) {
+  const std::size_t chunk = faults.splitChunk > 0 ? faults.splitChunk : bytes.size();
+  auto next = Clock::now();
+  for (std::size_t pos = 0; pos < bytes.size(); pos += chunk) {
+    if (pos > 0 && !pause(faults.splitPause)) return;
+    const std::size_t size = std::min(chunk, bytes.size() - pos);
+    if (!faults.pace) {
+      if (!writeSome(bytes.data() + pos, size)) return;
+      continue;
+    }
+    // One character at a time, each after its time on the wire.
+    for (std::size_t i = 0; i < size; ++i) {
+      next = std::max(next, Clock::now()) + kCharacterTime;
+      std::this_thread::sleep_until(next);
+      if (stopping_ || !writeSome(bytes.data() + pos + i, 1)) return;
+    }
+  }
+}
+
+bool PtyServer::writeSome(const char* data, std::size_t size) {
+  const auto giveUp = Clock::now() + kWriteRoomWait;
+  while (size > 0) {
+    const ssize_t n = ::write(master_, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      if (Clock::now() >= giveUp) return true;  // nobody reads: the rest is lost
+      pollfd fds[2] = {{master_, POLLOUT, 0}, {wake_, POLLIN, 0}};
+      ::poll(fds, 2, 50);
+      if (stopping_) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> PtyServer::transcript() const {
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  return transcript_;
+}
+
+void PtyServer::clearTranscript() {
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  transcript_.clear();
+}
+
+bool PtyServer::waitForLines(std::size_t n, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(transcriptMutex_);
+  return transcriptChanged_.wait_for(lock, timeout, [&] { return transcript_.size() >= n; });
+}
+
+bool PtyServer::waitForAnswered(std::size_t n, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(transcriptMutex_);
+  return transcriptChanged_.wait_for(lock, timeout, [&] { return answered_ >= n; });
+}
+
+std::size_t PtyServer::answered() const {
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  return answered_;
+}
+
+void PtyServer::setStationFaults(const SimFaults& faults) {
+  withStation([&](SimStation& s) { s.setFaults(faults); });
+}
+
+void PtyServer::forceStatusWord(std::optional<std::uint32_t> word) {
+  withStation([&](SimStation& s) { s.forceStatusWord(word); });
+}
+
+WireFaults PtyServer::wireFaults() const {
+  std::lock_guard<std::mutex> lock(faultsMutex_);
+  return faults_;
+}
+
+void PtyServer::setWireFaults(const WireFaults& faults) {
+  changeFaults([&](WireFaults& f) { f = faults; });
+}
+
+void PtyServer::clearWireFaults() {
+  changeFaults([](WireFaults& f) { f = WireFaults{}; });
+}
+
+void PtyServer::setSilent(bool silent) {
+  changeFaults([&](WireFaults& f) { f.silent = silent; });
+}
+
+void PtyServer::setSilentFor(const std::string& key, bool silent) {
+  changeFaults([&](WireFaults& f) {
+    if (silent)
+      f.silentFor.insert(key);
+    else
+      f.silentFor.erase(key);
+  });
+}
+
+void PtyServer::setSlowReply(std::chrono::milliseconds delay) {
+  changeFaults([&](WireFaults& f) { f.replyDelay = delay; });
+}
+
+void PtyServer::setSplitReply(std::size_t chunkBytes, std::chrono::milliseconds pauseBetween) {
+  changeFaults([&](WireFaults& f) {
+    f.splitChunk = chunkBytes;
+    f.splitPause = pauseBetween;
+  });
+}
+
+void PtyServer::setGarbage(bool all, const std::string& text) {
+  changeFaults([&](WireFaults& f) {
+    f.garbageAll = all;
+    f.garbageText = text;
+  });
+}
+
+void PtyServer::setGarbageFor(const std::string& key, bool garbage) {
+  changeFaults([&](WireFaults& f) {
+    if (garbage)
+      f.garbageFor.insert(key);
+    else
+      f.garbageFor.erase(key);
+  });
+}
+
+void PtyServer::setExtraAfterReply(const std::string& bytes) {
+  changeFaults([&](WireFaults& f) { f.extraAfterCr = bytes; });
+}
+
+void PtyServer::setReplyOverride(const std::string& key, const std::string& reply) {
+  changeFaults([&](WireFaults& f) { f.overrides[key] = reply; });
+}
+
+void PtyServer::clearReplyOverride(const std::string& key) {
+  changeFaults([&](WireFaults& f) { f.overrides.erase(key); });
+}
+
+void PtyServer::setHangUpOn(const std::string& key) {
+  changeFaults([&](WireFaults& f) { f.hangUpOn.insert(key); });
+}
+
+void PtyServer::setPacing(bool pace) {
+  changeFaults([&](WireFaults& f) { f.pace = pace; });
+}
+
+void PtyServer::setObserver(Observer observer) {
+  std::lock_guard<std::mutex> lock(observerMutex_);
+  observer_ = std::move(observer);
+}
+
+}  // namespace tarvix::sim

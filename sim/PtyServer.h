@@ -1,0 +1,134 @@
+#pragma once
+// The simulated station on a pseudo-terminal: the panel opens the slave side like a
+// serial port; a thread reads the master side, hands each line to the station and
+// writes the reply followed by CR.
+//
+// The server keeps a descriptor of its own slave side open for its whole life. On Linux
+// the master reads EIO while no slave descriptor is open, and the panel closes and
+// reopens the port at every status poll; with our descriptor held, the master never
+// notices. The slave is put in raw mode at once, so the line discipline never echoes a
+// reply back to us, whoever opens it first.
+//
+// All accessors are thread-safe. The station runs under a lock; withStation() takes it.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimStation.h"
+#include "WireFaults.h"
+
+namespace tarvix::sim {
+
+class PtyServer {
+ public:
+  // Called on the server thread after each line: the line and the bytes written (empty
+  // when the unit stayed silent or hung up).
+  using Observer = std::function<void(const std::string& line, const std::string& written)>;
+
+  explicit PtyServer(SimConfig config = {}, SimStation::Clock clock = {});
+  ~PtyServer();
+  PtyServer(const PtyServer&) = delete;
+  PtyServer& operator=(const PtyServer&) = delete;
+
+  // Creates the pseudo-terminal, links linkPath to its slave device when given (an
+  // existing symbolic link there is replaced; anything else there is an error) and starts
+  // serving. False with error() set on failure.
+  bool start(const std::string& linkPath = {});
+  // Stops serving, joins the thread, closes the pseudo-terminal and removes the link.
+  // Safe to call twice, and after a hang-up.
+  void stop();
+  // The unit goes away: the pseudo-terminal is closed and the link removed, so the
+  // device disappears under an open client. Returns when it is done.
+  void hangUp();
+
+  bool running() const { return running_.load(); }
+  bool hungUp() const { return hungUp_.load(); }
+  const std::string& slavePath() const { return slavePath_; }
+  const std::string& linkPath() const { return linkPath_; }
+  const std::string& error() const { return error_; }
+
+  // Lines received, exactly as received (without their CR LF), in order.
+  std::vector<std::string> transcript() const;
+  void clearTranscript();
+  // Waits until the transcript holds at least n lines; false on time-out.
+  bool waitForLines(std::size_t n, std::chrono::milliseconds timeout) const;
+  // Waits until n lines have been dealt with since start (answer written, or silence).
+  bool waitForAnswered(std::size_t n, std::chrono::milliseconds timeout) const;
+  std::size_t answered() const;
+
+  // The station, under its lock, for inspection and changes while serving.
+  template <class F>
+  decltype(auto) withStation(F&& f) {
+    std::lock_guard<std::mutex> lock(stationMutex_);
+    return f(station_);
+  }
+  void setStationFaults(const SimFaults& faults);
+  void forceStatusWord(std::optional<std::uint32_t> word);
+
+  // Wire faults; each change applies from the next line on.
+  WireFaults wireFaults() const;
+  void setWireFaults(const WireFaults& faults);
+  void clearWireFaults();
+  void setSilent(bool silent);
+  void setSilentFor(const std::string& key, bool silent = true);
+  void setSlowReply(std::chrono::milliseconds delay);
+  void setSplitReply(std::size_t chunkBytes, std::chrono::milliseconds pause = std::chrono::milliseconds(5));
+  void setGarbage(bool all, const std::string& text = "zz");
+  void setGarbageFor(const std::string& key, bool garbage = true);
+  void setExtraAfterReply(const std::string& bytes);
+  void setReplyOverride(const std::string& key, const std::string& reply);
+  void clearReplyOverride(const std::string& key);
+  void setHangUpOn(const std::string& key);
+  void setPacing(bool pace);
+
+  void setObserver(Observer observer);
+
+ private:
+  void serve();
+  void handle(const std::string& line);
+  void writeAnswer(const std::string& bytes, const WireFaults& faults);
+  bool writeSome(const char* data, std::size_t size);
+  bool pause(std::chrono::nanoseconds d);  // false when asked to stop meanwhile
+  void closeDevice();
+  template <class F>
+  void changeFaults(F&& f) {
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    f(faults_);
+  }
+
+  SimStation station_;
+  mutable std::mutex stationMutex_;
+
+  WireFaults faults_;
+  mutable std::mutex faultsMutex_;
+
+  std::vector<std::string> transcript_;
+  std::size_t answered_ = 0;
+  mutable std::mutex transcriptMutex_;
+  mutable std::condition_variable transcriptChanged_;
+
+  Observer observer_;
+  std::mutex observerMutex_;
+
+  int master_ = -1;
+  int slave_ = -1;
+  int wake_ = -1;  // eventfd: readable once stop or hang-up is asked
+  std::string slavePath_;
+  std::string linkPath_;
+  bool linkOwned_ = false;  // we made the link and have not removed it yet
+  std::string error_;
+  std::thread thread_;
+  std::mutex lifeMutex_;  // start, stop and hang-up one at a time
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> hungUp_{false};
+};
+
+}  // namespace tarvix::sim

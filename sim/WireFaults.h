@@ -1,0 +1,52 @@
+#pragma once
+// How the simulated station misbehaves on the wire, and what it writes for one line.
+//
+// Lines are named by keys (see LineKeys): "ZSC" names every ";LC:ZSC..." line, "ZSC?"
+// only the query, ";AT:SS" the attenuator query, ";LC:EN 1" exactly that line.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace tarvix::sim {
+
+struct WireFaults {
+  bool silent = false;                  // no reply to any line; the unit does not act on it
+  std::set<std::string> silentFor;      // ... or to the lines named
+  std::chrono::milliseconds replyDelay{0};  // wait this long before answering
+  std::size_t splitChunk = 0;           // >0: write the reply in chunks of this many bytes
+  std::chrono::milliseconds splitPause{5};  // pause between two chunks
+  bool garbageAll = false;              // answer every line with garbageText
+  std::set<std::string> garbageFor;     // ... or the lines named
+  std::string garbageText = "zz";
+  std::string extraAfterCr;             // bytes written after the CR, in the same write
+  std::map<std::string, std::string> overrides;  // key -> fixed reply (without CR)
+  std::set<std::string> hangUpOn;       // a line named here makes the unit hang up
+  bool pace = false;                    // write at the real line's speed
+
+  bool operator==(const WireFaults&) const = default;
+};
+
+// What goes on the wire in answer to one line.
+struct WireAnswer {
+  enum class Kind { Reply, Silence, HangUp };
+  Kind kind = Kind::Reply;
+  std::string bytes;  // reply, CR and any extra bytes (Reply only)
+};
+
+// True when one of the keys names the line.
+bool NamesLine(const std::set<std::string>& keys, const std::string& line);
+// The override for the line (the most specific key wins), or nullptr.
+const std::string* OverrideFor(const std::map<std::string, std::string>& overrides, const std::string& line);
+
+// Decides the answer to one line. `unit` is called (once) only when the unit acts on the
+// line; an override or garbage then replaces its reply on the wire.
+WireAnswer AnswerLine(const std::string& line, const WireFaults& faults,
+                      const std::function<std::string(const std::string&)>& unit);
+
+// One character at 57600 bit/s with 11 bits a character (start, 8 data, parity, stop).
+inline constexpr std::chrono::nanoseconds kCharacterTime{190972};
+
+}  // namespace tarvix::sim

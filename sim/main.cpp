@@ -1,0 +1,73 @@
+// tarvix-sim: a simulated Tarvix station on a pseudo-terminal.
+
+#include <signal.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "PtyServer.h"
+#include "SimCommandLine.h"
+
+namespace {
+
+// The exchange as text, control characters shown as <CR> and the like.
+std::string Visible(const std::string& s) {
+  std::string out;
+  for (const unsigned char c : s) {
+    if (c == '\r')
+      out += "<CR>";
+    else if (c == '\n')
+      out += "<LF>";
+    else if (c < 0x20 || c >= 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "<%02X>", c);
+      out += buf;
+    } else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tarvix::sim;
+  const SimCommandLine cl = ParseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (cl.help) {
+    std::cout << SimUsage();
+    return 0;
+  }
+  if (!cl.error.empty()) {
+    std::cerr << "tarvix-sim: " << cl.error << "\n" << SimUsage();
+    return 2;
+  }
+
+  // The signals are taken by sigwait below; block them before the server thread exists
+  // so that it inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  PtyServer server(cl.config);
+  server.setWireFaults(cl.wire);
+  if (cl.forcedStatus) server.forceStatusWord(cl.forcedStatus);
+  if (cl.verbose) {
+    server.setObserver([](const std::string& line, const std::string& written) {
+      std::cerr << "<< " << Visible(line) << "\n>> " << (written.empty() ? "(nothing)" : Visible(written)) << "\n";
+    });
+  }
+  if (!server.start(cl.link)) {
+    std::cerr << "tarvix-sim: " << server.error() << "\n";
+    return 1;
+  }
+  std::cout << server.slavePath() << std::endl;
+
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.stop();
+  return 0;
+}
