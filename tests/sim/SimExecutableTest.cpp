@@ -1,0 +1,157 @@
+// tarvix-sim as a process: it links the path it is given, prints the slave device, serves,
+// and on SIGTERM or SIGINT removes the link and exits 0.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PtyClient.h"
+
+extern char** environ;
+
+namespace tarvix::sim {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PtyClient;
+using testing::TempDir;
+
+// tarvix-sim running with its standard output (and error) on a pipe.
+class SimProcess {
+ public:
+  explicit SimProcess(const std::vector<std::string>& args) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> all{TARVIX_SIM_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, TARVIX_SIM_EXE, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    out_ = out[0];
+  }
+  ~SimProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  // Output up to the first newline (without it), or all output once the process ends.
+  std::string firstLine(std::chrono::milliseconds timeout = 5s) {
+    std::string got;
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    char c;
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      if (::read(out_, &c, 1) != 1 || c == '\n') break;
+      got += c;
+    }
+    return got;
+  }
+  std::string allOutput() {
+    std::string got;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(out_, buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
+    return got;
+  }
+
+  // Sends the signal and returns the exit code, or -1 when it did not exit normally.
+  int stop(int signal) {
+    ::kill(pid_, signal);
+    return wait();
+  }
+  int wait() {
+    int status = 0;
+    if (::waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+TEST(SimExecutable, ServesTheConfiguredUnitUntilTerminated) {
+  TempDir dir;
+  const std::string link = dir.file("ttyS0");
+  SimProcess sim({"--model", "R40", "--link", link, "--serial", "77", "--password", "pw", "--service-code",
+                  "1234567", "--no-tss", "--objectives", "7", "--override", "ZSC=-15"});
+  const std::string slave = sim.firstLine();
+  ASSERT_EQ(slave.rfind("/dev/pts/", 0), 0u) << slave;
+  EXPECT_EQ(std::filesystem::read_symlink(link).string(), slave);
+
+  {
+    PtyClient c(link);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c.exchange(";LC:ID?"), "R40,77,1.07,2.10,IR/GRN,2.5\r");
+    EXPECT_EQ(c.exchange(";LC:PW?"), "0\r");
+    EXPECT_EQ(c.exchange(";LC:TSS?"), "?\r");
+    EXPECT_EQ(c.exchange(";LC:TNO?"), "7\r");
+    EXPECT_EQ(c.exchange(";LC:ZSC?"), "-15\r");
+    EXPECT_EQ(c.exchange(";LC:SEC 1234567"), "Unsecured\r");
+    EXPECT_EQ(c.exchange(";LC:PW pw"), "Unsecured\r");
+    EXPECT_EQ(c.exchange(";LC:EN 1"), "OK\r");
+  }
+  EXPECT_EQ(sim.stop(SIGTERM), 0);
+  EXPECT_FALSE(Exists(link));
+}
+
+TEST(SimExecutable, InterruptEndsItCleanlyToo) {
+  TempDir dir;
+  const std::string link = dir.file("ttyS1");
+  SimProcess sim({"--link", link, "--fault", "overtemp,interlock"});
+  ASSERT_EQ(sim.firstLine().rfind("/dev/pts/", 0), 0u);
+  {
+    PtyClient c(link);
+    EXPECT_EQ(c.exchange(";LC:SS?"), std::to_string((1 << 11) | (1 << 14)) + "\r");
+  }
+  EXPECT_EQ(sim.stop(SIGINT), 0);
+  EXPECT_FALSE(Exists(link));
+}
+
+TEST(SimExecutable, HelpAndBadOptions) {
+  SimProcess help({"--help"});
+  EXPECT_EQ(help.wait(), 0);
+  const std::string usage = help.allOutput();
+  for (const auto* option : {"--model", "--link", "--password", "--service-code", "--fault", "--no-rrmax", "--pace"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+
+  SimProcess bad({"--model", "RV-20", "--bogus"});
+  EXPECT_EQ(bad.wait(), 2);
+  EXPECT_NE(bad.allOutput().find("--bogus"), std::string::npos);
+
+  TempDir dir;
+  const std::string regular = dir.file("taken");
+  { std::ofstream(regular) << "x"; }
+  SimProcess blocked({"--link", regular});
+  EXPECT_EQ(blocked.wait(), 1);
+}
+
+}  // namespace
+}  // namespace tarvix::sim
