@@ -1,0 +1,213 @@
+#include "app/MainFormView.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/TerminalGroup.h"
+#include "config/EnergyKTZGroup.h"
+#include "config/SystemInfoGroup.h"
+#include "control/AutoFocusGroup.h"
+#include "control/CutSizeGroup.h"
+#include "control/IlluminationGroup.h"
+#include "control/LaserGroup.h"
+#include "control/PanelFont.h"
+#include "control/TurretGroup.h"
+#include "control/ZAxisGroup.h"
+#include "status/SystemStatusGroup.h"
+
+namespace tarvix {
+
+namespace {
+
+QMenu* AddMenu(QWidget* parent, const char* name, const char* caption) {
+  auto* menu = new QMenu(QString::fromLatin1(caption), parent);
+  menu->setObjectName(QString::fromLatin1(name));
+  menu->menuAction()->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
+  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+MainFormView::MainFormView(QMainWindow* window) : window_(window) {
+  // The font first: every widget below inherits it when it is created.
+  window_->setFont(PanelFont());
+
+  Central = new QWidget(window_);
+  Central->setObjectName(QStringLiteral("ClientArea"));
+  window_->setCentralWidget(Central);
+
+  Lasergrp = new LaserGroup(Central);
+  CutSizegrp = new CutSizeGroup(Central);
+  Illuminationgrp = new IlluminationGroup(Central);
+  TerminalBoxgrp = new TerminalGroup(Central);
+  ZAxisgrp = new ZAxisGroup(Central);
+  AutoFocusgrp = new AutoFocusGroup(Central);
+  Turretgrp = new TurretGroup(Central);
+  SystemStatusGrp = new SystemStatusGroup(Central);
+  SystemInfoGrp = new SystemInfoGroup(Central);
+  EnergyAdjKTZgrp = new EnergyKTZGroup(Central);  // last: it lies in front of the others
+
+  GroupBox88 = Lasergrp->GroupBox88;
+  SystemModeSel = Lasergrp->SystemModeSel;
+  RepRateGrp = Lasergrp->RepRateGrp;
+  RepRateAdj = Lasergrp->RepRateAdj;
+  BurstCountGrp = Lasergrp->BurstCountGrp;
+  BurstCountAdj = Lasergrp->BurstCountAdj;
+  LaserEnableBtn = Lasergrp->LaserEnableBtn;
+  FireStopbtn = Lasergrp->FireStopbtn;
+  EnergyAdjBlendgrp = Lasergrp->EnergyAdjBlendgrp;
+  IRLevelAdj = Lasergrp->IRLevelAdj;
+  GreenLevelAdj = Lasergrp->GreenLevelAdj;
+  UVLevelAdj = Lasergrp->UVLevelAdj;
+  BlendModeEn = Lasergrp->BlendModeEn;
+
+  MagnificationEdit = CutSizegrp->MagnificationEdit;
+  XSizeEdit = CutSizegrp->XSizeEdit;
+  YSizeEdit = CutSizegrp->YSizeEdit;
+  AngleEdit = CutSizegrp->AngleEdit;
+  CoaxIllumAdj = Illuminationgrp->CoaxIllumAdj;
+  BacklightIllumAdj = Illuminationgrp->BacklightIllumAdj;
+
+  SendEdit = TerminalBoxgrp->SendEdit;
+  SendBtn = TerminalBoxgrp->SendBtn;
+  ResponseList = TerminalBoxgrp->ResponseList;
+
+  ZAxisMovementgrp = ZAxisgrp->ZAxisMovementgrp;
+  ZAHomebtn = ZAxisgrp->ZAHomebtn;
+  ZJogUpbtn = ZAxisgrp->ZJogUpbtn;
+  ZJogDwnbtn = ZAxisgrp->ZJogDwnbtn;
+  ZStepUpbtn = ZAxisgrp->ZStepUpbtn;
+  ZJogDownbtn = ZAxisgrp->ZJogDownbtn;
+  ZAxisActiveSpeedEdit = ZAxisgrp->ZAxisActiveSpeedEdit;
+  ZAxisHomeSpeedEdit = ZAxisgrp->ZAxisHomeSpeedEdit;
+  ZAxisStepAmountEdit = ZAxisgrp->ZAxisStepAmountEdit;
+  PostHomePosEdit = ZAxisgrp->PostHomePosEdit;
+  ZAxisPositionlbl = ZAxisgrp->ZAxisPositionlbl;
+  ZStopbtn = ZAxisgrp->ZStopbtn;
+  ZAxisPosReset = ZAxisgrp->ZAxisPosReset;
+  ZAxisStatusgrp = ZAxisgrp->ZAxisStatusgrp;
+  ZAxisStatusList = ZAxisgrp->ZAxisStatusList;
+
+  FocusWindowsgrp = AutoFocusgrp->FocusWindowsgrp;
+  AFTargetRangeEdit = AutoFocusgrp->AFTargetRangeEdit;
+  AFFocusRangeEdit = AutoFocusgrp->AFFocusRangeEdit;
+  AFDockingRangeEdit = AutoFocusgrp->AFDockingRangeEdit;
+  FocusSpeedsgrp = AutoFocusgrp->FocusSpeedsgrp;
+  AFHighSpeedEdit = AutoFocusgrp->AFHighSpeedEdit;
+  AFLowSpeedEdit = AutoFocusgrp->AFLowSpeedEdit;
+  AutoFocusModeSel = AutoFocusgrp->AutoFocusModeSel;
+  AFCalibratebtn = AutoFocusgrp->AFCalibratebtn;
+  AFCalPointlbl = AutoFocusgrp->AFCalPointlbl;
+  FocusLevellbl = AutoFocusgrp->FocusLevellbl;
+  AFStatusgrp = AutoFocusgrp->AFStatusgrp;
+  AFStatusList = AutoFocusgrp->AFStatusList;
+
+  THomebtn = Turretgrp->THomebtn;
+  Button1 = Turretgrp->Button1;
+  TurretPositionlbl = Turretgrp->TurretPositionlbl;
+  StepOffsetEdit = Turretgrp->StepOffsetEdit;
+  ObjSelect = Turretgrp->ObjSelect;
+  TurretCalgrp = Turretgrp->TurretCalgrp;
+  TurretEnCal = Turretgrp->TurretEnCal;
+  TurretCalFunctiongrp = Turretgrp->TurretCalFunctiongrp;
+  TStepNeg = Turretgrp->TStepNeg;
+  TurretStepAdj = Turretgrp->TurretStepAdj;
+  TStepPos = Turretgrp->TStepPos;
+  SetObjPos = Turretgrp->SetObjPos;
+  SetObjPos1 = SetObjPos[0];
+  SetObjPos2 = SetObjPos[1];
+  SetObjPos3 = SetObjPos[2];
+  SetObjPos4 = SetObjPos[3];
+  SetObjPos5 = SetObjPos[4];
+  SetObjPos6 = SetObjPos[5];
+
+  SystemStatusList = SystemStatusGrp->SystemStatusList;
+  SystemStatuslbl = SystemStatusGrp->SystemStatuslbl;
+  SerialNumberlbl = SystemInfoGrp->SerialNumberlbl;
+  FWVersionlbl = SystemInfoGrp->FWVersionlbl;
+  FPGAVersionlbl = SystemInfoGrp->FPGAVersionlbl;
+  Wavelengthslbl = SystemInfoGrp->Wavelengthslbl;
+  SlitSizelbl = SystemInfoGrp->SlitSizelbl;
+
+  GeneralEnergyAdj = EnergyAdjKTZgrp->GeneralEnergyAdj;
+  PolarizationAdj = EnergyAdjKTZgrp->PolarizationAdj;
+  WavelengthSel = EnergyAdjKTZgrp->WavelengthSel;
+  EnergyLvlSel = EnergyAdjKTZgrp->EnergyLvlSel;
+  EnergyModegrp = EnergyAdjKTZgrp->EnergyModegrp;
+  EnergyModeSel = EnergyAdjKTZgrp->EnergyModeSel;
+  BlendPercentKTZadj = EnergyAdjKTZgrp->BlendPercentKTZadj;
+
+  BuildMenu();
+  SetFormOuterSize(kDesignedClientSize.width() + kFrameWidth,
+                   kDesignedClientSize.height() + kFrameHeight);
+}
+
+void MainFormView::BuildMenu() {
+  MainMenu1 = window_->menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1->setNativeMenuBar(false);
+
+  File1 = AddMenu(MainMenu1, "File1", "File");
+  Exit1 = AddItem(File1, "Exit1", "Exit");
+  MainMenu1->addMenu(File1);
+
+  N2 = AddMenu(MainMenu1, "N2", "Options");
+  EnableLoggingMenu = AddItem(N2, "EnableLoggingMenu", "Logging Enable");
+  EnableLoggingMenu->setCheckable(true);
+  CaptureScreenShot1 = AddItem(N2, "CaptureScreenShot1", "Capture Screen Shot");
+  MainMenu1->addMenu(N2);
+
+  Receipe1 = AddMenu(MainMenu1, "Receipe1", "Recipe");
+  Save1 = AddMenu(Receipe1, "Save1", "Save");
+  Save11 = AddItem(Save1, "Save11", "Save #1");
+  Save21 = AddItem(Save1, "Save21", "Save #2");
+  Save31 = AddItem(Save1, "Save31", "Save #3");
+  Save41 = AddItem(Save1, "Save41", "Save #4");
+  Save51 = AddItem(Save1, "Save51", "Save #5");
+  Save61 = AddItem(Save1, "Save61", "Save #6");
+  SaveItems = {Save11, Save21, Save31, Save41, Save51, Save61};
+  Receipe1->addMenu(Save1);
+  Recall1 = AddMenu(Receipe1, "Recall1", "Recall");
+  Default01 = AddItem(Recall1, "Default01", "Default 0");
+  Recall11 = AddItem(Recall1, "Recall11", "Recall #1");
+  Recall21 = AddItem(Recall1, "Recall21", "Recall #2");
+  REcall31 = AddItem(Recall1, "REcall31", "Recall #3");
+  REcall41 = AddItem(Recall1, "REcall41", "Recall#4");
+  Recall51 = AddItem(Recall1, "Recall51", "Recall #5");
+  Recall61 = AddItem(Recall1, "Recall61", "Recall #6");
+  RecallItems = {Recall11, Recall21, REcall31, REcall41, Recall51, Recall61};
+  Receipe1->addMenu(Recall1);
+  MainMenu1->addMenu(Receipe1);
+
+  ools1 = AddMenu(MainMenu1, "ools1", "Tools");
+  Refresh1 = AddItem(ools1, "Refresh1", "Refresh");
+  UnlockSystemMenu = AddItem(ools1, "UnlockSystemMenu", "Unlock System");
+  Service1 = AddItem(ools1, "Service1", "Service");
+  ServiceWindowMenu = AddItem(ools1, "ServiceWindowMenu", "Service Window");
+  ServiceWindowMenu->setVisible(false);  // until the unit allows service access
+  MainMenu1->addMenu(ools1);
+
+  Help1 = AddMenu(MainMenu1, "Help1", "Help");
+  About1 = AddItem(Help1, "About1", "About");
+  MainMenu1->addMenu(Help1);
+}
+
+void MainFormView::SetFormOuterSize(int width, int height) {
+  const QSize client(width - kFrameWidth, height - kFrameHeight);
+  Central->setFixedSize(client);
+  window_->setFixedSize(client.width(), client.height() + MainMenu1->sizeHint().height());
+}
+
+QSize MainFormView::FormOuterSize() const {
+  return Central->size() + QSize(kFrameWidth, kFrameHeight);
+}
+
+}  // namespace tarvix

@@ -1,0 +1,100 @@
+#include "control/LaserGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPalette>
+#include <QPushButton>
+
+#include "control/LabeledEdit.h"
+#include "control/PanelFont.h"
+#include "widgets/TPlusSpinEdit.h"
+
+namespace tarvix {
+
+namespace {
+
+TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, int leadingDigits, double maxValue,
+                            const QRect& bounds) {
+  auto* spin = new TPlusSpinEdit(parent);
+  spin->setObjectName(QString::fromLatin1(name));
+  spin->SetAutoSize(false);
+  spin->SetBorderStyle(TBorderStyle::bsNone);
+  spin->setFont(PanelFont(kSpinEditFontPixels));
+  spin->SetFontColor(Qt::black);
+  spin->SetDecimals(0);
+  spin->SetLeadingDigits(leadingDigits);
+  spin->SetIncrement(1);
+  spin->SetMinValue(1);
+  spin->SetMaxValue(maxValue);
+  spin->SetValue(1);
+  spin->setFocusPolicy(Qt::StrongFocus);
+  spin->setGeometry(bounds);
+  return spin;
+}
+
+LabeledEdit* MakeLevelField(QWidget* parent, const char* name, const char* caption, int top) {
+  auto* field = new LabeledEdit(parent, QString::fromLatin1(name), QString::fromLatin1(caption),
+                                QStringLiteral("----"), LabeledEdit::LabelPosition::Left);
+  field->SetDigitsOnly(true);
+  field->setGeometry(76, top, 60, 22);
+  return field;
+}
+
+}  // namespace
+
+LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), parent) {
+  setObjectName(QStringLiteral("Lasergrp"));
+  setGeometry(3, 0, 310, 195);
+
+  // Left column; it ends left of x 132, where the ED family's energy box comes in
+  // front of this group.
+  GroupBox88 = new QGroupBox(QStringLiteral("Pulse Mode"), this);
+  GroupBox88->setObjectName(QStringLiteral("GroupBox88"));
+  GroupBox88->setGeometry(8, 14, 122, 48);
+  SystemModeSel = new QComboBox(GroupBox88);
+  SystemModeSel->setObjectName(QStringLiteral("SystemModeSel"));
+  SystemModeSel->setEditable(true);
+  SystemModeSel->addItems({QStringLiteral("Continuous"), QStringLiteral("Single Shot"),
+                           QStringLiteral("Burst")});
+  SystemModeSel->setCurrentIndex(0);
+  SystemModeSel->setGeometry(8, 18, 106, 22);
+
+  BurstCountGrp = new QGroupBox(QStringLiteral("Burst Count"), this);
+  BurstCountGrp->setObjectName(QStringLiteral("BurstCountGrp"));
+  BurstCountGrp->setToolTip(QStringLiteral("Sets number of burst counts when in system burst mode"));
+  BurstCountGrp->setGeometry(8, 66, 122, 48);
+  BurstCountAdj = MakeSpinEdit(BurstCountGrp, "BurstCountAdj", 7, 1000000, QRect(14, 17, 94, 25));
+
+  LaserEnableBtn = new QCheckBox(QStringLiteral("Laser Enable"), this);
+  LaserEnableBtn->setObjectName(QStringLiteral("LaserEnableBtn"));
+  LaserEnableBtn->setGeometry(12, 120, 116, 20);
+
+  FireStopbtn = new QPushButton(QStringLiteral("Fire"), this);
+  FireStopbtn->setObjectName(QStringLiteral("FireStopbtn"));
+  FireStopbtn->setToolTip(QStringLiteral("Starts(arms) or stops(disarms) the system"));
+  FireStopbtn->setFont(PanelFont(kFireButtonFontPixels));
+  QPalette firePalette = FireStopbtn->palette();
+  firePalette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+  firePalette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+  FireStopbtn->setPalette(firePalette);
+  FireStopbtn->setGeometry(8, 146, 122, 40);
+  FireStopbtn->setEnabled(false);  // the first status poll decides
+
+  // Right column.
+  RepRateGrp = new QGroupBox(QStringLiteral("Rep Rate"), this);
+  RepRateGrp->setObjectName(QStringLiteral("RepRateGrp"));
+  RepRateGrp->setGeometry(143, 14, 145, 48);
+  RepRateAdj = MakeSpinEdit(RepRateGrp, "RepRateAdj", 3, 100, QRect(25, 17, 95, 25));
+
+  EnergyAdjBlendgrp = new QGroupBox(QStringLiteral("Energy Adjustment"), this);
+  EnergyAdjBlendgrp->setObjectName(QStringLiteral("EnergyAdjBlendgrp"));
+  EnergyAdjBlendgrp->setGeometry(143, 66, 145, 119);
+  IRLevelAdj = MakeLevelField(EnergyAdjBlendgrp, "IRLevelAdj", "IR Level", 18);
+  GreenLevelAdj = MakeLevelField(EnergyAdjBlendgrp, "GreenLevelAdj", "Green Level", 43);
+  UVLevelAdj = MakeLevelField(EnergyAdjBlendgrp, "UVLevelAdj", "UV Level", 68);
+  BlendModeEn = new QCheckBox(QStringLiteral("Blend Mode"), EnergyAdjBlendgrp);
+  BlendModeEn->setObjectName(QStringLiteral("BlendModeEn"));
+  BlendModeEn->setGeometry(10, 94, 126, 20);
+}
+
+}  // namespace tarvix

@@ -1,0 +1,48 @@
+#include "status/CheckListBox.h"
+
+#include <QFontMetrics>
+
+#include "status/StatusWords.h"
+
+namespace tarvix {
+
+CheckListBox::CheckListBox(QWidget* parent, const QString& name,
+                           const std::vector<std::string>& items)
+    : QListWidget(parent) {
+  setObjectName(name);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFocusPolicy(Qt::NoFocus);
+  setUniformItemSizes(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SetItems(items);
+}
+
+int CheckListBox::RowHeight() const { return qMax(fontMetrics().height() + 3, 16); }
+
+void CheckListBox::SetItems(const std::vector<std::string>& items) {
+  clear();
+  for (const std::string& text : items) {
+    auto* item = new QListWidgetItem(QString::fromStdString(text), this);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setCheckState(Qt::Unchecked);
+    item->setSizeHint(QSize(0, RowHeight()));
+  }
+}
+
+QStringList CheckListBox::Items() const {
+  QStringList texts;
+  for (int i = 0; i < count(); ++i) texts << item(i)->text();
+  return texts;
+}
+
+bool CheckListBox::IsChecked(int index) const {
+  const QListWidgetItem* it = item(index);
+  return it != nullptr && it->checkState() == Qt::Checked;
+}
+
+void CheckListBox::ApplyWord(std::uint32_t word) {
+  const std::vector<bool> ticks = TicksFromWord(word, static_cast<std::size_t>(count()));
+  for (int i = 0; i < count(); ++i) item(i)->setCheckState(ticks[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+}  // namespace tarvix
