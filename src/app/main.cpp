@@ -1,2 +1,59 @@
-// Program entry (filled in by the application shell).
-int main() { return 0; }
+// Program entry: the application object, the main form, the message loop.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CommandLine.h"
+#include "app/PanelConfig.h"
+#include "app/QtDialogService.h"
+#include "app/Relauncher.h"
+#include "app/SignalExit.h"
+#include "app/TMainForm.h"
+#include "link/platform/Environment.h"
+
+namespace {
+
+bool HasDesktop() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const tarvix::CommandLine commandLine = tarvix::ParseCommandLine(arguments);
+  if (commandLine.Help) {
+    std::fputs(tarvix::kUsage, stdout);
+    return 0;
+  }
+  for (const auto& unknown : commandLine.Unknown) {
+    std::fprintf(stderr, "tarvix-panel: ignoring unknown argument %s\n", unknown.c_str());
+  }
+  if (!HasDesktop()) {
+    std::fputs("tarvix-panel needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.\n"
+               "Start it from a desktop, or under a virtual display (xvfb-run -a tarvix-panel).\n",
+               stderr);
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("tarvix-panel");
+  QApplication::setApplicationDisplayName("Tarvix Panel");
+
+  tarvix::QtDialogService dialogs;
+  tarvix::ProcessRelauncher relauncher;
+  const bool keyboardReadable = QGuiApplication::platformName() == "xcb";
+  tarvix::TMainForm form(dialogs, relauncher,
+                         tarvix::LoadPanelConfig(tarvix::DefaultConfigPath()),
+                         [keyboardReadable] { return tarvix::platform::ReadKeysHeld(keyboardReadable); });
+  dialogs.SetParent(&form);
+  tarvix::SignalExit signals([&form] {
+    if (!form.Ending()) form.ExitApp();
+  });
+
+  if (!form.FormCreate(commandLine)) return 0;
+  form.show();
+  return app.exec();
+}

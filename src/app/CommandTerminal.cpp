@@ -1,0 +1,76 @@
+#include "app/CommandTerminal.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/FieldColors.h"
+#include "app/TMainForm.h"
+
+namespace tarvix {
+
+CommandTerminal::CommandTerminal(TMainForm& form) : QObject(&form), form_(form) {
+  SendEdit = form.findChild<QComboBox*>("SendEdit");
+  SendBtn = form.findChild<QPushButton*>("SendBtn");
+  if (!SendEdit || !SendBtn) return;
+  SendEdit->setEditable(true);
+  SendEdit->setInsertPolicy(QComboBox::NoInsert);
+  SendEdit->setDuplicatesEnabled(true);
+  SendEdit->installEventFilter(this);
+  if (QLineEdit* edit = SendEdit->lineEdit()) {
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this] { selectedItem_ = -1; });
+  }
+  connect(SendEdit, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { selectedItem_ = index; });
+  connect(SendBtn, &QPushButton::clicked, this, &CommandTerminal::SendBtnClick);
+}
+
+void CommandTerminal::SendBtnClick() {
+  const QString line = SendEdit->currentText();  // as typed, not trimmed
+  form_.Queue.QueueRawMode = true;
+  form_.QueuedCommandToPort(line);
+  SendEdit->addItem(line);
+  SendEdit->setEditText(line);  // stays ready to be sent again
+}
+
+void CommandTerminal::DeleteSelectedHistoryItem() {
+  if (selectedItem_ < 0 || selectedItem_ >= SendEdit->count()) return;
+  const QString text = SendEdit->currentText();
+  SendEdit->removeItem(selectedItem_);
+  SendEdit->setEditText(text);
+  selectedItem_ = -1;
+}
+
+void CommandTerminal::SendEditEnter() { SetFieldActive(SendEdit, true); }
+
+void CommandTerminal::SendEditExit() { SetFieldActive(SendEdit, false); }
+
+bool CommandTerminal::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      SendEditEnter();
+      break;
+    case QEvent::FocusOut:
+      SendEditExit();
+      break;
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        SendBtnClick();
+        return true;
+      }
+      if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier)) {
+        DeleteSelectedHistoryItem();
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tarvix

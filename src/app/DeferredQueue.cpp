@@ -1,0 +1,90 @@
+#include "app/DeferredQueue.h"
+
+#include "link/Communication.h"
+#include "link/platform/Clock.h"
+
+namespace tarvix {
+
+DeferredQueue::Result DeferredQueue::QueuedCommandToPort(const std::string& commandstr) {
+  if (host_.Exchange().CommandsInhibited) return Result::Dropped;
+  if (count_ >= kCapacity) {
+    // No slot left: the command is refused, never kept elsewhere. The operator hears
+    // of it once per full queue, so a held button does not stack up boxes.
+    if (!fullAnnounced_) {
+      fullAnnounced_ = true;
+      host_.QueueFull(commandstr);
+    }
+    return Result::Refused;
+  }
+  CommandQueue[static_cast<std::size_t>(count_++)] = commandstr;
+  QueuePending = true;
+  if (!TasksInProgress) host_.SetTaskTimerEnabled(true);
+  return Result::Queued;
+}
+
+void DeferredQueue::ProcessTasks() {
+  host_.SetTaskTimerEnabled(false);
+  if (host_.PollInProgress()) {
+    host_.SetTaskTimerEnabled(true);
+    return;
+  }
+  TasksInProgress = true;
+  // An error that escapes an exchange (the log cannot be written) ends the drain,
+  // but never leaves the flags or the timer behind.
+  struct EndOfDrain {
+    DeferredQueue& queue;
+    ~EndOfDrain() {
+      queue.TasksInProgress = false;
+      queue.host_.SetTaskTimerEnabled(true);
+    }
+  } end{*this};
+  if (RecallRequested) ServeRecall();
+  if (QueuePending) SendQueued();
+}
+
+void DeferredQueue::ServeRecall() {
+  host_.SetStatusTimerEnabled(false);
+  // Served once, even when the reload fails part-way: a recall is never repeated.
+  struct EndOfRecall {
+    DeferredQueue& queue;
+    ~EndOfRecall() {
+      queue.RecallRequested = false;
+      queue.host_.SetStatusTimerEnabled(true);
+    }
+  } end{*this};
+  host_.Exchange().SendCommand("LR " + std::to_string(RecallNumber));
+  host_.ProcessMessagesOnce();
+  platform::PauseMs(kRecallWaitMs);
+  host_.Initialize();
+}
+
+void DeferredQueue::SendQueued() {
+  Communication& comm = host_.Exchange();
+  // Raw or prefixed is decided once for the whole drain.
+  const bool raw = QueueRawMode;
+  int sent = 0;
+  try {
+    for (; sent < count_; ++sent) {
+      const std::string& command = CommandQueue[static_cast<std::size_t>(sent)];
+      if (raw) comm.SendRawCommand(command);
+      else comm.SendCommand(command);
+    }
+  } catch (...) {
+    // The failing command's line has already gone out: keep only those after it, so
+    // that nothing is sent twice.
+    const int left = count_ - sent - 1;
+    for (int i = 0; i < left; ++i) {
+      CommandQueue[static_cast<std::size_t>(i)] =
+          CommandQueue[static_cast<std::size_t>(sent + 1 + i)];
+    }
+    count_ = left;
+    QueuePending = left > 0;
+    throw;
+  }
+  count_ = 0;
+  QueueRawMode = false;
+  QueuePending = false;
+  fullAnnounced_ = false;
+}
+
+}  // namespace tarvix

@@ -1,0 +1,68 @@
+#pragma once
+// The deferred command queue. Control handlers hand their commands to it and return at
+// once; the task timer drains it between status polls, in the order queued. A drain
+// also serves a pending recipe recall, which reloads the panel before the queued
+// commands go out.
+
+#include <array>
+#include <string>
+
+namespace tarvix {
+
+class Communication;
+
+// What a drain needs of the main form.
+class TaskHost {
+ public:
+  virtual ~TaskHost() = default;
+  virtual Communication& Exchange() = 0;
+  virtual bool PollInProgress() const = 0;
+  virtual void SetStatusTimerEnabled(bool enabled) = 0;
+  virtual void SetTaskTimerEnabled(bool enabled) = 0;
+  virtual void ProcessMessagesOnce() = 0;
+  virtual void Initialize() = 0;
+  // Tells the operator that a command was refused because the queue is full.
+  virtual void QueueFull(const std::string& command) = 0;
+};
+
+class DeferredQueue {
+ public:
+  static constexpr int kCapacity = 100;
+  static constexpr int kRecallWaitMs = 500;
+
+  enum class Result { Queued, Dropped, Refused };
+
+  explicit DeferredQueue(TaskHost& host) : host_(host) {}
+
+  // Queues one bare command (already in the single-byte code page). Dropped without
+  // trace while commands are inhibited; refused, with the operator told, when the
+  // queue already holds its 100 commands.
+  Result QueuedCommandToPort(const std::string& commandstr);
+  // One tick of the task timer.
+  void ProcessTasks();
+
+  void RequestRecall(int number) {
+    RecallNumber = number;
+    RecallRequested = true;
+  }
+
+  int Count() const { return count_; }
+  const std::string& Slot(int i) const { return CommandQueue[static_cast<std::size_t>(i)]; }
+
+  bool QueuePending = false;
+  bool QueueRawMode = false;
+  bool RecallRequested = false;
+  int RecallNumber = 0;
+  bool TasksInProgress = false;
+
+ private:
+  void ServeRecall();
+  void SendQueued();
+
+  TaskHost& host_;
+  std::array<std::string, kCapacity> CommandQueue;
+  int count_ = 0;
+  bool fullAnnounced_ = false;
+};
+
+}  // namespace tarvix

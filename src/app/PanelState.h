@@ -1,0 +1,12 @@
+#pragma once
+// Flags the panel's parts share, kept in one small record.
+
+namespace tarvix {
+
+struct PanelFlags {
+  bool DemoMode = false;                  // started in demo mode
+  bool PollInProgress = false;            // a status poll is running
+  bool ShowServiceWindowPending = false;  // a correct service code was entered
+};
+
+}  // namespace tarvix

@@ -1,0 +1,26 @@
+#pragma once
+// The dialog service of the running panel: real Qt message boxes, masked input boxes
+// and the port picker, with the system's texts and buttons.
+
+#include "link/DialogService.h"
+
+class QWidget;
+
+namespace tarvix {
+
+class QtDialogService : public DialogService {
+ public:
+  explicit QtDialogService(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  DialogButton Message(DialogKind kind, const std::string& text,
+                       const std::vector<DialogButton>& buttons) override;
+  std::optional<std::string> MaskedInput(const std::string& caption,
+                                         const std::string& prompt) override;
+  std::optional<int> PickPort(const std::vector<std::string>& items, int selected) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace tarvix

@@ -1,0 +1,125 @@
+#pragma once
+// The main form: the panel's shell. It owns the port, the exchange routines, the log,
+// the identity, the deferred queue and the two timers, and wires the groups of the
+// window to the logic of each subsystem.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/DeferredQueue.h"
+#include "app/PanelConfig.h"
+#include "app/PanelState.h"
+#include "config/ModelProfile.h"
+#include "link/CVComPort.h"
+#include "link/CommLog.h"
+#include "link/Communication.h"
+#include "link/DeviceIdentity.h"
+#include "link/DialogService.h"
+#include "link/platform/Environment.h"
+#include "status/StatusWords.h"
+
+class QAction;
+class QPushButton;
+
+namespace tarvix {
+
+class CommandTerminal;
+class MainFormView;
+class Relauncher;
+class SettingsLoad;
+class StatusPoll;
+class TerminalEchoList;
+
+class TMainForm : public QMainWindow, private TaskHost {
+  Q_OBJECT
+ public:
+  // The keys held "at this moment": read at start and again when the no-device prompt
+  // is answered.
+  using KeysReader = std::function<platform::KeysHeld()>;
+
+  TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig config,
+            KeysReader keys, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The creation handler: chooses the port, binds the log, loads the panel and starts
+  // the timers. False when start-up ended the program (exit or restart).
+  bool FormCreate(const CommandLine& commandLine);
+
+  // True once ExitApp or RestartApp has run: the program is ending.
+  bool Ending() const { return ending_; }
+
+  // Published methods of the panel's logic.
+  void ParseIDN();
+  void Initialize();
+  void UpdateStatus();
+  void ProcessTasks();
+  void QueuedCommandToPort(const QString& commandstr);
+  void ExitApp();
+  void RestartApp();
+  void ToggleLoggingState();
+  void CommunicationsLost();
+  // Empties the command terminal's response list.
+  void ClearTerminal();
+
+  // Shared state, read by the subsystems and by tests.
+  TCVComPort ComPort;
+  CommLog Log;
+  Communication Comm{ComPort, Log};
+  DeviceIdentity Identity;
+  PanelFlags Flags;
+  StatusMasks Masks;
+  CapabilityFlags Capabilities;
+  DeferredQueue Queue{*this};
+  QTimer StatusTimer;
+  QTimer TaskTimer;
+  std::array<QPushButton*, 7> SetObjPos{};  // 1 to 6
+
+  MainFormView& View() { return *view_; }
+  StatusPoll& Poll() { return *poll_; }
+  DialogService& Dialogs() { return dialogs_; }
+  const std::string& UserName() const { return userName_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // TaskHost
+  Communication& Exchange() override { return Comm; }
+  bool PollInProgress() const override { return Flags.PollInProgress; }
+  void SetStatusTimerEnabled(bool enabled) override;
+  void SetTaskTimerEnabled(bool enabled) override;
+  void ProcessMessagesOnce() override;
+  void QueueFull(const std::string& command) override;
+
+  void StatusTimerTimer();
+  void TaskTimerTimer();
+  void ComPortTimeout();
+  void Exit1Click();
+  void EnableLoggingMenuClick();
+  void ConfigurePickedPort();
+  void EnterDemoMode(bool pickPort);
+  // Runs a handler; an error that escapes it is shown in the standard error box.
+  void Guarded(const std::function<void()>& handler);
+  QAction* Action(const char* name) const;
+
+  DialogService& dialogs_;
+  Relauncher& relauncher_;
+  PanelConfig config_;
+  KeysReader keys_;
+  std::string userName_;
+  std::chrono::system_clock::time_point startStamp_;
+  bool ending_ = false;
+
+  MainFormView* view_ = nullptr;
+  std::unique_ptr<TerminalEchoList> echo_;
+  std::unique_ptr<CommandTerminal> terminal_;
+  std::unique_ptr<SettingsLoad> load_;
+  std::unique_ptr<StatusPoll> poll_;
+};
+
+}  // namespace tarvix

@@ -1,0 +1,49 @@
+#pragma once
+// The status poll: once a second the panel reopens the port, reads the unit's status
+// words and positions, shows them, refreshes the laser controls and announces three
+// faults, each once until it clears.
+
+#include <cstdint>
+#include <functional>
+
+namespace tarvix {
+
+class TMainForm;
+
+class StatusPoll {
+ public:
+  explicit StatusPoll(TMainForm& form) : form_(form) {}
+
+  void UpdateStatus();
+  // Start-up clears the temperature and communication latches.
+  void ClearFaultLatches();
+
+  // Values kept between polls.
+  std::uint32_t SystemStatus = 0;
+  std::int32_t ZAxisStatus = 0;
+  std::int32_t AutoFocusStatus = 0;
+  std::int32_t ZPositionCount = 0;
+  std::int32_t FocusLevel = 0;
+  std::int32_t TurretPosition = 0;
+
+  bool TemperatureFaultShown = false;
+  bool CommErrorShown = false;
+  bool UseLimitShown = false;
+
+  // Filled by the laser controls and the service window.
+  std::function<void(std::uint32_t)> RefreshLaserControls;
+  std::function<bool()> ServiceWindowVisible;
+  std::function<void()> RefreshServiceWindow;
+
+ private:
+  void PollValues();
+  void AnnounceFaults();
+  void Announce(std::uint32_t mask, bool& shown, const char* boxText, const char* logText);
+
+  TMainForm& form_;
+};
+
+// The focus level shown for an "AFL" reading: 2047 - r up to 2047, 2046 - r above it.
+constexpr std::int32_t FocusLevelFromReading(std::int32_t r) { return r <= 2047 ? 2047 - r : 2046 - r; }
+
+}  // namespace tarvix

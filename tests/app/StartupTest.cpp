@@ -1,0 +1,172 @@
+#include <QAction>
+#include <QLabel>
+#include <fstream>
+#include <regex>
+
+#include "app/MainFormView.h"
+#include "app/PanelFixture.h"
+#include "tarvix_version.h"
+
+namespace tarvix::test {
+namespace {
+
+const std::string kNoDevice =
+    "No device found. Try to reconnect?\n\r\n\rMake sure unit is fully powered on\n\rbefore selecting Yes";
+
+using Startup = PanelFixture;
+
+TEST_F(Startup, AFoundUnitShowsItsIdentityInTheCaptionAndLabels) {
+  sim::SimConfig rv20 = sim::SimConfig::forModel("RV-20");
+  rv20.serial = "4711";
+  units.AddUnit(1, rv20);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(form->windowTitle().toStdString(),
+            std::string("Corvane Model RV-20  SW Ver: ") + TARVIX_FILE_VERSION + " ComPort: 1");
+  EXPECT_EQ(form->View().SerialNumberlbl->text(), "Serial Number: 4711");
+  EXPECT_EQ(form->View().FWVersionlbl->text(), "Firmware Ver: 1.07");
+  EXPECT_EQ(form->View().Wavelengthslbl->text(), "Wavelengths: IR/GRN");
+  EXPECT_EQ(form->View().SlitSizelbl->text(), "Slit Size: 2.5");
+  EXPECT_EQ(form->ComPort.ResponseTime(), 5000u);
+  EXPECT_TRUE(form->StatusTimer.isActive());
+  EXPECT_TRUE(form->TaskTimer.isActive());
+  EXPECT_FALSE(form->Comm.CommandsInhibited);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Startup, NoUnitAsksToReconnectAndYesRestartsWithoutArguments) {
+  dialogs.answers = {DialogButton::Yes};
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, kNoDevice);
+  EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Warning);
+  EXPECT_EQ(dialogs.shown[0].buttons, (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
+  EXPECT_EQ(relauncher.starts, 1);
+  EXPECT_TRUE(form->Ending());
+  EXPECT_FALSE(form->ComPort.Opened());
+}
+
+TEST_F(Startup, NoUnitAndNoExitsWithTheExitCommandsOnTheLastPortScanned) {
+  dialogs.answers = {DialogButton::No};
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(relauncher.starts, 0);
+  EXPECT_TRUE(form->Ending());
+  EXPECT_EQ(form->ComPort.Port(), 100);
+}
+
+TEST_F(Startup, NoUnitAndNoWithLeftShiftHeldEntersDemoModeOnPortHundred) {
+  dialogs.answers = {DialogButton::No};
+  int asked = 0;
+  // Shift is not held at start, but it is when the prompt is answered.
+  form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{units.Ports(), {}, {}},
+                                     [&] {
+                                       platform::KeysHeld held;
+                                       held.LeftShift = asked++ > 0;
+                                       return held;
+                                     });
+  EXPECT_TRUE(Start());
+  EXPECT_TRUE(form->Flags.DemoMode);
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{kNoDevice, "Entering Demo Mode"}));
+  EXPECT_TRUE(dialogs.pickerLists.empty());
+  EXPECT_EQ(form->ComPort.Port(), 100);
+}
+
+TEST_F(Startup, DemoModeShowsTheDemoIdentityAndSendsNothing) {
+  auto& unit = units.AddUnit(2, sim::SimConfig::forModel("RV-20"));
+  dialogs.picks = {std::nullopt};
+  ASSERT_TRUE(Start({"-DEMO"}));
+  EXPECT_TRUE(form->Flags.DemoMode);
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Entering Demo Mode"}));
+  ASSERT_EQ(dialogs.pickerLists.size(), 1u);
+  EXPECT_EQ(form->ComPort.Port(), 1);  // Cancel keeps port 1
+  EXPECT_EQ(form->windowTitle().toStdString(),
+            std::string(" Software Ver: ") + TARVIX_FILE_VERSION + " ComPort: Demo");
+  EXPECT_EQ(form->View().SerialNumberlbl->text(), "Serial Number: 1234");
+  EXPECT_EQ(form->View().FWVersionlbl->text(), "Firmware Ver: 1.00");
+  EXPECT_TRUE(unit.transcript().empty());
+  EXPECT_TRUE(form->StatusTimer.isActive());  // start-up runs the poll in demo mode too
+}
+
+TEST_F(Startup, DemoModeUsesThePortChosenInThePicker) {
+  units.AddUnit(2, sim::SimConfig::forModel("RV-40"));
+  keys.LeftShift = true;
+  dialogs.picks = {0};
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(form->ComPort.Port(), 2);
+  EXPECT_FALSE(form->ComPort.Opened());
+}
+
+TEST_F(Startup, SpaceHeldPicksThePortAndWinsOverShift) {
+  units.AddUnit(3, sim::SimConfig::forModel("RV-20"));
+  keys.Space = true;
+  keys.LeftShift = true;
+  dialogs.picks = {0};
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(form->Flags.DemoMode);
+  EXPECT_EQ(form->ComPort.Port(), 3);
+  EXPECT_TRUE(form->ComPort.Opened());
+  EXPECT_EQ(form->ComPort.EndOfResponseRaw(), "\r");
+  EXPECT_EQ(form->Identity.Model, "RV-20");
+}
+
+TEST_F(Startup, CancellingThePickerEndsTheProgram) {
+  keys.Space = true;
+  dialogs.picks = {std::nullopt};
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(form->Ending());
+  EXPECT_EQ(relauncher.starts, 0);
+}
+
+TEST_F(Startup, ClosingTheWindowSendsTopTwoThenEnableOff) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  ASSERT_TRUE(Start());
+  unit.clearTranscript();
+  form->close();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:TOP 2", ";LC:EN 0"}));
+  EXPECT_TRUE(form->Ending());
+  EXPECT_FALSE(form->ComPort.Opened());
+}
+
+TEST_F(Startup, TheLogSwitchLogsTheLoadFromItsFirstLine) {
+  units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  ASSERT_TRUE(Start({"/Log"}));
+  EXPECT_TRUE(form->View().EnableLoggingMenu->isChecked());
+  const std::string name = form->Log.Path();
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(TarvixLogFile_.*_\d\d-\d\d-\d\d_\d\d-\d\d-\d\d\.txt)")));
+  std::ifstream in(name);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(first.rfind("Tarvix3 Communication Log File ", 0), 0u);
+  EXPECT_NE(second.find("): ;LC:ID?"), std::string::npos);
+}
+
+TEST_F(Startup, LoggingThatCannotWriteIsSwitchedOffWithAMessage) {
+  units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  ASSERT_TRUE(Start());
+  form->Log.Bind("/nonexistent-folder/log.txt");
+  form->View().EnableLoggingMenu->trigger();
+  EXPECT_EQ(dialogs.Texts().back(),
+            "Log file cannot be written to. Please run program from writable location. "
+            "Logging will be disabled.");
+  EXPECT_FALSE(form->Log.Enabled());
+  EXPECT_FALSE(form->View().EnableLoggingMenu->isChecked());
+}
+
+TEST_F(Startup, CommunicationsLostOffersRestartExitOrIgnore) {
+  units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  ASSERT_TRUE(Start());
+  dialogs.answers = {DialogButton::Ignore};
+  form->CommunicationsLost();
+  EXPECT_EQ(dialogs.Texts().back(), "Communications lost. Restart?");
+  EXPECT_EQ(dialogs.shown.back().buttons,
+            (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No, DialogButton::Ignore}));
+  EXPECT_TRUE(form->StatusTimer.isActive());
+  EXPECT_FALSE(form->Ending());
+  dialogs.answers = {DialogButton::Yes};
+  form->CommunicationsLost();
+  EXPECT_EQ(relauncher.starts, 1);
+  EXPECT_TRUE(form->Ending());
+}
+
+}  // namespace
+}  // namespace tarvix::test
