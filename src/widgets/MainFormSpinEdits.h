@@ -24,7 +24,8 @@ struct SpinEditSettings {
 inline constexpr SpinEditSettings kRepRateAdjSettings{"RepRateAdj", 0, 3, 1, 1, 100, 1, 95, 25};
 inline constexpr SpinEditSettings kBurstCountAdjSettings{"BurstCountAdj", 0, 7, 1, 1, 1000000, 1, 94, 25};
 
-// Tahoma 15 px, or "DejaVu Sans" 15 px where Tahoma is not installed.
+// Tahoma 15 px; where Tahoma is not installed, the first of "DejaVu Sans Condensed",
+// "Nimbus Sans" and "DejaVu Sans" that is, at 15 px.
 QFont MainFormSpinFont();
 
 // AutoSize off, no border, the font in black, tab stop, then decimals, leading

@@ -477,7 +477,9 @@ void TPlusSpinEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void TPlusSpinEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
+    // The second press of a double click arrives as this event: it focuses the digit
+    // under the pointer like any press, then zeroes the digits right of it.
+    mousePressEvent(event);
     if (EffectiveEnabled()) RunEdit([this] { fModel.RightZero(); });
 }
 
