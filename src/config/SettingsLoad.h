@@ -18,7 +18,6 @@ class SettingsLoad {
 
  private:
   void Pass();
-  void IdentityDisplay();
   // Runs a setting command in one of the short windows where commands may go out.
   std::string SendUninhibited(const std::string& command);
 
