@@ -8,6 +8,34 @@
 // locked laser, fault) answers "ERR". "PW <password>" and "SEC <code>" answer "Unsecured"
 // when right and "Denied" when not.
 //
+// A word without arguments reads the value whether or not it carries its "?" ("EN" and
+// "EN?" both answer the enable state), except the actions ZHM, ZST, THM and TST.
+//
+// What the unit answers (all numbers C-locale decimal unless said):
+//   ID       identity: CV,RV-20,1234,1.07,IR/GRN,2.5 (RV-10, RV-20, KTZ); with the FPGA
+//            version after the firmware for the others; R40,serial,fw,fpga,wl,slit for "R40"
+//   SS       system status word, signed 32-bit (bit 31 makes it negative)
+//   ZHS AAS AHS ALS AFT AFR ADR ZCO ZPH AEN ACL EM PA SA SW XL BC PM TOP: the value set
+//   RR       the rate rounded to an integer ("RR 12.6" reads 13); RR:MAX the highest rate
+//   ED       a,b,c: wavelength code, level index, level; on blend models (KTZ..BL) blend
+//            percent, energy mode, level. The first field of a non-blend ED sets SW.
+//   BL a,b[,c]; IL coax,backlight; SP x,y with a point ("12.5,7.0")
+//   TNO      the configured objective count; TCT turret position in steps (objective k
+//            sits at (k-1)*1000 until "TSC k,mag" stores the present position for it)
+//   ZSC      Z position in counts of 0.1 um; "ZHM" goes to the ZPH position, "ZRM +n"
+//            steps n micrometres, "ZCM +" jogs at the AAS speed until "ZST", "ZSC -" zeroes
+//   ZSS      Motor Enabled (bit 2), Direction + (bit 3), Moving (bit 4)
+//   ASS      with AEN 1..3: In Focus / Focus Range / Docking Range (bits 0..2, from the
+//            distance of AFL to the ACL point), AF Enabled (3), Invalid Data (4), Auto Z (5)
+//   AFL      focus reading; "ACL !" makes the present reading the calibration point
+//   PW       "?" without a lock, else 1 unlocked / 0 locked; SEC 1 after the right code
+//   XSX XSY XST XSF axis words; ;AT:SS attenuator word in hexadecimal ("4B");
+//   ;LA:H0:TP ;LA:H0:SP ;LA:TA ;LA:TB temperatures with a point ("45.0")
+//   SR 1..6 saves the settings as a recipe, LR 1..6 recalls one, LR 0 the factory settings.
+//   FL 2 fires as PM says: continuous until FL 0 or EN 0; single shot never shows Laser
+//   Active; a burst shows it for BC pulses at RR Hz. EN 1 and FL 2 are refused while
+//   locked, not enabled (FL), or with a fault or interlock; a new fault drops the enable.
+//
 // Time matters only for bursts and continuous Z moves; the clock is injectable so that
 // tests can step it.
 
