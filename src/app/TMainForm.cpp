@@ -150,6 +150,8 @@ void TMainForm::EnterDemoMode(bool pickPort) {
   if (pickPort) ComPort.Pick();
 }
 
+QTextEdit* TMainForm::ResponseList() const { return findChild<QTextEdit*>("ResponseList"); }
+
 void TMainForm::ClearTerminal() { echo_->Clear(); }
 
 void TMainForm::ParseIDN() { tarvix::ParseIDN(Comm, Identity); }

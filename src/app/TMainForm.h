@@ -24,6 +24,7 @@
 #include "status/StatusWords.h"
 
 class QAction;
+class QTextEdit;
 class QPushButton;
 
 namespace tarvix {
@@ -80,6 +81,7 @@ class TMainForm : public QMainWindow, private TaskHost {
   std::array<QPushButton*, 7> SetObjPos{};  // 1 to 6
 
   MainFormView& View() { return *view_; }
+  QTextEdit* ResponseList() const;
   StatusPoll& Poll() { return *poll_; }
   DialogService& Dialogs() { return dialogs_; }
   const std::string& UserName() const { return userName_; }

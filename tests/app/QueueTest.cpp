@@ -1,0 +1,238 @@
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <fstream>
+#include <regex>
+
+#include "app/MainFormView.h"
+#include "app/PanelFixture.h"
+
+namespace tarvix::test {
+namespace {
+
+class Queue : public PanelFixture {
+ protected:
+  sim::PtyServer& StartWith(const std::string& model) {
+    auto& unit = units.AddUnit(1, sim::SimConfig::forModel(model));
+    EXPECT_TRUE(Start());
+    form->StatusTimer.stop();  // no poll in between, unless a test runs one
+    unit.clearTranscript();
+    return unit;
+  }
+  // Runs the event loop until the unit has seen n lines.
+  bool Drained(sim::PtyServer& unit, std::size_t n) {
+    return RunUntil([&] { return unit.transcript().size() >= n; }, 5000);
+  }
+};
+
+TEST_F(Queue, CommandsQueuedBeforeOneTickGoOutInOrder) {
+  auto& unit = StartWith("RV-20");
+  form->QueuedCommandToPort("PM 2");
+  form->QueuedCommandToPort("RR 50.0");
+  form->QueuedCommandToPort(";LA:TA 1");
+  EXPECT_EQ(form->Queue.Count(), 3);
+  form->ProcessTasks();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:PM 2", ";LC:RR 50.0", ";LA:TA 1"}));
+  EXPECT_EQ(form->Queue.Count(), 0);
+  EXPECT_FALSE(form->Queue.QueuePending);
+  EXPECT_TRUE(form->TaskTimer.isActive());
+}
+
+TEST_F(Queue, TheTaskTimerSendsQueuedCommandsByItself) {
+  auto& unit = StartWith("RV-40");
+  form->QueuedCommandToPort("EN 1");
+  ASSERT_TRUE(Drained(unit, 1));
+  EXPECT_EQ(unit.transcript()[0], ";LC:EN 1");
+}
+
+TEST_F(Queue, InhibitedCommandsNeverReachTheUnit) {
+  auto& unit = StartWith("RV-20");
+  form->Comm.CommandsInhibited = true;
+  form->QueuedCommandToPort("EN 1");
+  form->Comm.CommandsInhibited = false;
+  EXPECT_EQ(form->Queue.Count(), 0);
+  form->ProcessTasks();
+  EXPECT_TRUE(unit.transcript().empty());
+}
+
+TEST_F(Queue, RawModeSendsEveryCommandOfTheDrainAsItIs) {
+  auto& unit = StartWith("RV-20");
+  form->Queue.QueueRawMode = true;
+  form->QueuedCommandToPort("TOP 2");
+  form->ProcessTasks();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{"TOP 2"}));
+  EXPECT_FALSE(form->Queue.QueueRawMode);
+
+  // A terminal line sharing a drain with a control's command makes both raw.
+  form->QueuedCommandToPort("TOP 3");
+  form->View().SendEdit->setEditText(";LC:ID?");
+  form->View().SendBtn->click();
+  form->ProcessTasks();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{"TOP 2", "TOP 3", ";LC:ID?"}));
+}
+
+TEST_F(Queue, ARecallIsServedFirstAndReloadsBeforeTheQueuedCommands) {
+  auto& unit = StartWith("RV-40");
+  form->Queue.RequestRecall(3);
+  form->QueuedCommandToPort("SR 1");
+  QElapsedTimer timer;
+  timer.start();
+  form->ProcessTasks();
+  EXPECT_GE(timer.elapsed(), 500);
+  const auto lines = unit.transcript();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), ";LC:LR 3");
+  EXPECT_EQ(lines[1], ";LC:ID?");  // the reload
+  EXPECT_EQ(lines[lines.size() - 2], ";LC:FL 0");
+  EXPECT_EQ(lines.back(), ";LC:SR 1");
+  EXPECT_FALSE(form->Queue.RecallRequested);
+  EXPECT_TRUE(form->StatusTimer.isActive());
+  EXPECT_EQ(form->ResponseList()->document()->blockCount(), 2);  // the pass wiped its echo
+}
+
+TEST_F(Queue, ADrainGivesWayWhileAPollRuns) {
+  auto& unit = StartWith("RV-40");
+  unit.forceStatusWord(1u << 11);  // over-temperature: the poll opens a box
+  form->QueuedCommandToPort("EN 0");
+  std::vector<std::string> seenWhileBoxOpen;
+  dialogs.whileShown = [&](const ShownBox&) {
+    RunUntil([] { return false; }, 150);  // the modal loop runs the timers meanwhile
+    seenWhileBoxOpen = unit.transcript();
+  };
+  form->UpdateStatus();
+  EXPECT_EQ(seenWhileBoxOpen, (std::vector<std::string>{";LC:SS?"}));
+  EXPECT_EQ(form->Queue.Count(), 1);
+  ASSERT_TRUE(Drained(unit, 2));
+  EXPECT_EQ(unit.transcript()[1], ";LC:EN 0");
+}
+
+TEST_F(Queue, AHundredAndFirstCommandIsRefusedAndTheOperatorIsTold) {
+  auto& unit = StartWith("RV-40");
+  for (int i = 1; i <= 102; ++i) form->QueuedCommandToPort(QString("BC %1").arg(i));
+  EXPECT_EQ(form->Queue.Count(), DeferredQueue::kCapacity);
+  ASSERT_EQ(dialogs.shown.size(), 1u);  // told once, not once per refused command
+  EXPECT_NE(dialogs.shown[0].text.find("\"BC 101\""), std::string::npos);
+  EXPECT_EQ(form->Queue.Slot(99), "BC 100");
+  form->ProcessTasks();
+  const auto lines = unit.transcript();
+  ASSERT_EQ(lines.size(), 100u);
+  EXPECT_EQ(lines.back(), ";LC:BC 100");
+  // Room again: the next command is taken, and a later full queue is told again.
+  form->QueuedCommandToPort("BC 103");
+  EXPECT_EQ(form->Queue.Count(), 1);
+}
+
+class Terminal : public Queue {
+ protected:
+  QComboBox* Edit() { return form->View().SendEdit; }
+  void Type(const QString& text) {
+    Edit()->lineEdit()->clear();
+    QTest::keyClicks(Edit()->lineEdit(), text);
+  }
+  std::vector<std::pair<std::string, QColor>> EchoLines() {
+    std::vector<std::pair<std::string, QColor>> lines;
+    for (QTextBlock b = form->ResponseList()->document()->begin(); b.isValid(); b = b.next()) {
+      if (b.text().isEmpty()) continue;
+      lines.emplace_back(b.text().toStdString(), b.begin().fragment().charFormat().foreground().color());
+    }
+    return lines;
+  }
+};
+
+TEST_F(Terminal, EnterSendsTheLineAsTypedAndShowsBlackThenGreen) {
+  auto& unit = StartWith("RV-20");
+  Type(";LC:ID?");
+  QTest::keyClick(Edit()->lineEdit(), Qt::Key_Return);
+  form->ProcessTasks();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:ID?"}));
+  const auto lines = EchoLines();
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string stamp = R"(\(\d\d:\d\d:\d\d\.\d\d\d\) )";
+  EXPECT_TRUE(std::regex_match(lines[0].first, std::regex(stamp + ";LC:ID\\?")));
+  EXPECT_EQ(lines[0].second, QColor(Qt::black));
+  EXPECT_TRUE(std::regex_match(lines[1].first, std::regex(stamp + "CV,RV-20,.*")));
+  EXPECT_EQ(lines[1].second, QColor(0, 128, 0));
+  EXPECT_EQ(Edit()->currentText(), ";LC:ID?");  // ready to be sent again
+  EXPECT_EQ(Edit()->count(), 1);
+
+  // The Send button does the same; duplicates join the history.
+  form->View().SendBtn->click();
+  form->ProcessTasks();
+  EXPECT_EQ(unit.transcript().size(), 2u);
+  EXPECT_EQ(Edit()->count(), 2);
+}
+
+TEST_F(Terminal, AnEmptyLineSendsABareLineEndAndJoinsTheHistory) {
+  auto& unit = StartWith("RV-20");
+  Type("");
+  QTest::keyClick(Edit()->lineEdit(), Qt::Key_Return);
+  form->ProcessTasks();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{""}));
+  ASSERT_EQ(Edit()->count(), 1);
+  EXPECT_EQ(Edit()->itemText(0), "");
+}
+
+TEST_F(Terminal, CtrlBackspaceDeletesOnlyTheSelectedHistoryItem) {
+  StartWith("RV-20");
+  for (const char* line : {"A", "B", "C"}) {
+    Type(line);
+    QTest::keyClick(Edit()->lineEdit(), Qt::Key_Return);
+  }
+  Type("typed");
+  QTest::keyClick(Edit()->lineEdit(), Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(Edit()->count(), 3);  // nothing selected: nothing deleted
+  EXPECT_EQ(Edit()->currentText(), "typed");
+
+  Edit()->setCurrentIndex(1);
+  emit Edit()->activated(1);  // picked from the list
+  QTest::keyClick(Edit()->lineEdit(), Qt::Key_Backspace, Qt::ControlModifier);
+  ASSERT_EQ(Edit()->count(), 2);
+  EXPECT_EQ(Edit()->itemText(0), "A");
+  EXPECT_EQ(Edit()->itemText(1), "C");
+  EXPECT_EQ(Edit()->currentText(), "B");  // the edit text stays
+}
+
+TEST_F(Terminal, APasswordTypedInTheTerminalIsEchoedAndLoggedWithoutIt) {
+  auto& unit = StartWith("RV-20");
+  form->ToggleLoggingState();
+  Type(";LC:PW opensesame");
+  QTest::keyClick(Edit()->lineEdit(), Qt::Key_Return);
+  form->ProcessTasks();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:PW opensesame"}));
+  const auto lines = EchoLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first.substr(15), ";LC:PW");
+  std::ifstream log(form->Log.Path());
+  const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("): ;LC:PW\r\n"), std::string::npos);
+  EXPECT_EQ(all.find("opensesame"), std::string::npos);
+}
+
+TEST_F(Terminal, TheEditTakesTheActiveColourWhileFocused) {
+  StartWith("RV-20");
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->activateWindow();
+  Edit()->setFocus();
+  RunUntil([&] { return Edit()->hasFocus(); }, 1000);
+  EXPECT_EQ(Edit()->palette().color(QPalette::Base), QColor(180, 180, 180));
+  form->View().SendBtn->setFocus();
+  RunUntil([&] { return !Edit()->hasFocus(); }, 1000);
+  EXPECT_NE(Edit()->palette().color(QPalette::Base), QColor(180, 180, 180));
+}
+
+TEST_F(Terminal, TheListIsEmptiedByEverySettingsLoad) {
+  StartWith("RV-20");
+  form->QueuedCommandToPort("EN 0");
+  form->ProcessTasks();
+  EXPECT_FALSE(EchoLines().empty());
+  form->Initialize();
+  EXPECT_TRUE(EchoLines().empty());
+}
+
+}  // namespace
+}  // namespace tarvix::test
