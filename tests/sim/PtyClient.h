@@ -18,9 +18,10 @@ namespace tarvix::sim::testing {
 
 class PtyClient {
  public:
-  explicit PtyClient(const std::string& path) {
+  // With keepSettings the device's line settings are left as the client finds them.
+  explicit PtyClient(const std::string& path, bool keepSettings = false) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return;
+    if (fd_ < 0 || keepSettings) return;
     termios t{};
     if (::tcgetattr(fd_, &t) == 0) {
       ::cfmakeraw(&t);

@@ -75,6 +75,20 @@ TEST_F(PtyServerTest, TranscriptHoldsEveryLineAsReceived) {
   EXPECT_EQ(server_->transcript(), (std::vector<std::string>{";LC:SS?"}));
 }
 
+TEST_F(PtyServerTest, DeviceIsRawBeforeAnyClientSetsItUp) {
+  start();
+  // A client that changes no line setting: no echo of our replies back to the server,
+  // no CR LF translation of the client's line.
+  PtyClient c(link_, true);
+  ASSERT_TRUE(c.ok());
+  ASSERT_TRUE(c.send(";LC:PM?\r\n"));
+  // An echo would make the server answer its own replies without end: show only a start.
+  EXPECT_EQ(c.readFor(300ms).substr(0, 40), "0\r");
+  const auto lines = server_->transcript();
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines.front(), ";LC:PM?");
+}
+
 TEST_F(PtyServerTest, LinesSentTogetherAreAnsweredInOrder) {
   start();
   PtyClient c(link_);
