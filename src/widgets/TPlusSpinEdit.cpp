@@ -378,6 +378,10 @@ void TPlusSpinEdit::focusInEvent(QFocusEvent* event) {
 
 void TPlusSpinEdit::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    // A key held while the focus leaves is released elsewhere: end its spin here, so
+    // that a notification held back while TrackSpin is off is not lost. (A held
+    // button keeps spinning until its own release.)
+    if (!fTimer.isActive()) fModel.EndSpin();
     update();
 }
 

@@ -199,6 +199,23 @@ TEST_F(SpinEditWidget, HeldKeyStepsOnEveryRepeatAndTrackSpinOffNotifiesOnceAtRel
     }
 }
 
+TEST_F(SpinEditWidget, LosingTheFocusEndsAKeySpin) {
+    TPlusSpinEdit* e = Make(kRepRateAdjSettings);
+    auto* other = Make(kBurstCountAdjSettings);
+    other->move(10, 60);
+    e->SetTrackSpin(false);
+    Show(e);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(e, &press);
+    ASSERT_TRUE(e->Spinning());
+    EXPECT_TRUE(changes.empty());
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }, 2000));
+    EXPECT_FALSE(e->Spinning());
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(e->Value(), 2);
+}
+
 TEST_F(SpinEditWidget, HeldUpButtonStepsAtOnceAfter500msAndEvery150ms) {
     TPlusSpinEdit* e = Make(kRepRateAdjSettings);
     Show(e);
