@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
                          tarvix::LoadPanelConfig(tarvix::DefaultConfigPath()),
                          [keyboardReadable] { return tarvix::platform::ReadKeysHeld(keyboardReadable); });
   dialogs.SetParent(&form);
-  tarvix::SignalExit signals([&form] {
+  tarvix::SignalExit signalExit([&form] {
     if (!form.Ending()) form.ExitApp();
   });
 
