@@ -110,6 +110,8 @@ void ApplyRv10Polarization(MainFormView& view, const std::string& paReply, Capab
   Hide(view.WavelengthSel);
   Hide(view.EnergyLvlSel);
   Hide(view.GeneralEnergyAdj);
+  // The energy-mode box would lie below the box's lower edge.
+  view.EnergyModegrp->setVisible(false);
   view.SystemInfoGrp->setGeometry(315, 340, 168, 113);
   const QRect info = view.SystemInfoGrp->geometry();
   box->setGeometry(info.left(), info.top() + info.height(), info.width(), 70);

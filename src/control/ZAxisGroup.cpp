@@ -46,31 +46,31 @@ ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), pa
   // steps on the right. The up-arrow buttons move in the "-" direction.
   ZAxisMovementgrp = new QGroupBox(QStringLiteral("Z Axis Movement"), this);
   ZAxisMovementgrp->setObjectName(QStringLiteral("ZAxisMovementgrp"));
-  ZAxisMovementgrp->setGeometry(8, 16, 262, 132);
+  ZAxisMovementgrp->setGeometry(8, 16, 254, 132);
   ZAHomebtn = MakeButton(ZAxisMovementgrp, "ZAHomebtn", "Home", QRect(8, 20, 66, 25));
   ZJogUpbtn = MakeArrowButton(ZAxisMovementgrp, "ZJogUpbtn", "Jog", Qt::UpArrow, QRect(8, 59, 66, 25));
   ZJogDwnbtn =
       MakeArrowButton(ZAxisMovementgrp, "ZJogDwnbtn", "Jog", Qt::DownArrow, QRect(8, 98, 66, 25));
 
   ZAxisActiveSpeedEdit =
-      MakeField(ZAxisMovementgrp, "ZAxisActiveSpeedEdit", "Active Speed", "----", QRect(84, 40, 52, 22));
+      MakeField(ZAxisMovementgrp, "ZAxisActiveSpeedEdit", "Active Speed", "----", QRect(82, 40, 50, 22));
   ZAxisActiveSpeedEdit->SetUnit(QStringLiteral("um/sec"));
   ZAxisHomeSpeedEdit =
-      MakeField(ZAxisMovementgrp, "ZAxisHomeSpeedEdit", "Home Speed", "----", QRect(84, 96, 52, 22));
+      MakeField(ZAxisMovementgrp, "ZAxisHomeSpeedEdit", "Home Speed", "----", QRect(82, 96, 50, 22));
   ZAxisHomeSpeedEdit->SetUnit(QStringLiteral("um/sec"));
 
   ZStepUpbtn =
-      MakeArrowButton(ZAxisMovementgrp, "ZStepUpbtn", "Step", Qt::UpArrow, QRect(182, 20, 70, 25));
+      MakeArrowButton(ZAxisMovementgrp, "ZStepUpbtn", "Step", Qt::UpArrow, QRect(178, 20, 70, 25));
   ZAxisStepAmountEdit =
-      MakeField(ZAxisMovementgrp, "ZAxisStepAmountEdit", "Relative Step", "1", QRect(182, 64, 70, 22));
+      MakeField(ZAxisMovementgrp, "ZAxisStepAmountEdit", "Relative Step", "1", QRect(178, 64, 70, 22));
   ZJogDownbtn =
-      MakeArrowButton(ZAxisMovementgrp, "ZJogDownbtn", "Step", Qt::DownArrow, QRect(182, 98, 70, 25));
+      MakeArrowButton(ZAxisMovementgrp, "ZJogDownbtn", "Step", Qt::DownArrow, QRect(178, 98, 70, 25));
 
   ZAxisStatusgrp = new QGroupBox(QStringLiteral("Status"), this);
   ZAxisStatusgrp->setObjectName(QStringLiteral("ZAxisStatusgrp"));
-  ZAxisStatusgrp->setGeometry(276, 16, 118, 132);
+  ZAxisStatusgrp->setGeometry(268, 16, 126, 132);
   ZAxisStatusList = new CheckListBox(ZAxisStatusgrp, QStringLiteral("ZAxisStatusList"), ZAxisStatusItems());
-  ZAxisStatusList->setGeometry(6, 20, 106, 6 * ZAxisStatusList->RowHeight() + 4);
+  ZAxisStatusList->setGeometry(6, 20, 114, 6 * ZAxisStatusList->RowHeight() + 4);
   ZAxisStatusgrp->setEnabled(false);  // ticked by the status poll only
 
   PostHomePosEdit = MakeField(this, "PostHomePosEdit", "Post Home Position(um)", "1", QRect(8, 190, 80, 22));

@@ -1,0 +1,155 @@
+#include "status/StatusWords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvix {
+namespace {
+
+TEST(StatusGroupTest, DesignationsSelectGroupsInOrder) {
+  struct Case {
+    std::string model;
+    StatusGroup group;
+  };
+  const std::vector<Case> cases = {
+      {"RV-20", StatusGroup::Rv20},
+      {"RV-40", StatusGroup::EdFamily},
+      {"RV-40B", StatusGroup::EdFamily},
+      {"RV-30", StatusGroup::EdFamily},
+      {"KTZ-355", StatusGroup::EdFamily},
+      {"XKTZBL", StatusGroup::EdFamily},
+      {"RV-10", StatusGroup::Rv10},
+      // Exact, case-sensitive comparisons.
+      {"rv-20", StatusGroup::None},
+      {"RV-20 ", StatusGroup::None},
+      {"RV-40C", StatusGroup::None},
+      {"RV-30B", StatusGroup::None},
+      {"ktz", StatusGroup::None},
+      {"RV-100", StatusGroup::None},
+      {"", StatusGroup::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SelectStatusGroup(c.model), c.group) << c.model;
+}
+
+TEST(StatusMasksTest, EachGroupGetsItsSingleBitMasks) {
+  struct Case {
+    StatusGroup group;
+    std::uint32_t okToFire;
+    std::uint32_t okToEnable;
+  };
+  const std::vector<Case> cases = {
+      {StatusGroup::Rv20, 65536, 131072},
+      {StatusGroup::Rv10, 65536, 131072},
+      {StatusGroup::EdFamily, 4, 8},
+  };
+  for (const Case& c : cases) {
+    StatusMasks masks;
+    ApplyGroupMasks(masks, c.group);
+    EXPECT_EQ(masks.OkToFire, c.okToFire);
+    EXPECT_EQ(masks.OkToEnable, c.okToEnable);
+    EXPECT_EQ(masks.LaserEnabled, 64u);
+    EXPECT_EQ(masks.LaserActive, 128u);
+    EXPECT_EQ(masks.LaserCommError, 512u);
+    EXPECT_EQ(masks.LaserOverTemp, 2048u);
+    EXPECT_EQ(masks.RemoteInterlock, 16384u);
+    EXPECT_EQ(masks.UseLimit, 0u) << "UseLimit is set apart from the group";
+  }
+  EXPECT_EQ(kUseLimitMask, 2147483648u);
+}
+
+TEST(StatusMasksTest, UnitWithoutGroupKeepsItsMasks) {
+  StatusMasks masks;
+  masks.UseLimit = kUseLimitMask;
+  ApplyGroupMasks(masks, StatusGroup::None);
+  StatusMasks expected;
+  expected.UseLimit = kUseLimitMask;
+  EXPECT_EQ(masks, expected);
+
+  // A later unit of another group keeps the UseLimit bit it was given.
+  ApplyGroupMasks(masks, StatusGroup::EdFamily);
+  EXPECT_EQ(masks.UseLimit, kUseLimitMask);
+}
+
+TEST(HasBitTest, AllBitsOfTheMaskMustBeSet) {
+  struct Case {
+    std::uint32_t word;
+    std::uint32_t mask;
+    bool has;
+  };
+  const std::vector<Case> cases = {
+      {128, 128, true},
+      {0xFFFFFFFFu, 65536, true},
+      {65535, 65536, false},
+      {0, 4, false},
+      {0x80000000u, kUseLimitMask, true},
+      {0x7FFFFFFFu, kUseLimitMask, false},
+      {0, 0, true},  // a zero mask holds for every word
+      {12345, 0, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasBit(c.word, c.mask), c.has) << c.word << " & " << c.mask;
+}
+
+TEST(SystemStatusItemsTest, ListsPerModel) {
+  const auto rv20 = SystemStatusItems("RV-20");
+  const auto rv10 = SystemStatusItems("RV-10");
+  const auto rv30 = SystemStatusItems("RV-30");
+  const auto ktz = SystemStatusItems("KTZ-532");
+  ASSERT_EQ(rv20.size(), 18u);
+  ASSERT_EQ(rv10.size(), 18u);
+  ASSERT_EQ(rv30.size(), 16u);
+  ASSERT_EQ(ktz.size(), 16u);
+  EXPECT_TRUE(SystemStatusItems("RV-99").empty());
+
+  struct Case {
+    const std::vector<std::string>* list;
+    std::size_t bit;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {&rv20, 0, "BL Shutter State"}, {&rv20, 1, "Reserved"},        {&rv20, 5, "Shutter Mode Enabled"},
+      {&rv20, 7, "Laser Active"},     {&rv20, 15, "EMO Switch"},      {&rv20, 16, "Ok to Fire"},
+      {&rv20, 17, "Ok to Enable"},    {&rv10, 1, "BL Shutter Sense"}, {&rv10, 2, "LD Ext Trigger"},
+      {&rv10, 3, "QSW Ext Trigger"},  {&rv10, 5, "Reserved"},         {&rv10, 15, "Reserved"},
+      {&rv30, 0, "Reserved"},         {&rv30, 2, "Ok to Fire"},       {&rv30, 3, "Ok to Enable"},
+      {&rv30, 4, "Q-SW Enabled"},     {&rv30, 15, "EMO Switch"},      {&ktz, 4, "Reserved"},
+      {&ktz, 15, "Reserved"},         {&ktz, 14, "Remote Interlock"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.list->at(c.bit), c.text) << "bit " << c.bit;
+
+  // The KTZ list differs from the other ED-family models only at bits 4 and 15.
+  for (std::size_t bit = 0; bit < 16; ++bit)
+    if (bit != 4 && bit != 15) EXPECT_EQ(ktz[bit], rv30[bit]) << "bit " << bit;
+  EXPECT_EQ(SystemStatusItems("RV-40"), rv30);
+  EXPECT_EQ(SystemStatusItems("RV-40B"), rv30);
+}
+
+TEST(SystemStatusItemsTest, AxisAndFocusLists) {
+  EXPECT_EQ(ZAxisStatusItems(), (std::vector<std::string>{"Limit A", "Limit B", "Motor Enabled",
+                                                           "Direction", "Moving", "Homing"}));
+  EXPECT_EQ(AutoFocusStatusItems(),
+            (std::vector<std::string>{"In Focus", "In Focus Range", "In Docking Range", "AF Enabled",
+                                      "Invalid Data", "Auto Z-Axis"}));
+}
+
+TEST(TicksFromWordTest, BitIOfTheWordTicksItemI) {
+  struct Case {
+    std::uint32_t word;
+    std::size_t count;
+    std::vector<bool> ticks;
+  };
+  const std::vector<Case> cases = {
+      {128, 18, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // Bit 16 has no item on a 16-item list; bit 2 ticks "Ok to Fire" there.
+      {65536 | 4, 16, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // Bit 31 (use limit) ticks nothing.
+      {0x80000000u, 18, std::vector<bool>(18, false)},
+      {0x3F, 6, std::vector<bool>(6, true)},
+      {0xFFFFFFFFu, 0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TicksFromWord(c.word, c.count), c.ticks) << c.word;
+}
+
+}  // namespace
+}  // namespace tarvix
