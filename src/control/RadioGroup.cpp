@@ -21,9 +21,13 @@ void RadioGroup::SetItems(const QStringList& items) {
 }
 
 void RadioGroup::ClearItems() {
+  // The buttons leave the group at once but are deleted later: a click handler of
+  // one of them may be what refills the group.
   for (QRadioButton* button : buttons_) {
     group_->removeButton(button);
-    delete button;
+    button->hide();
+    button->setParent(nullptr);
+    button->deleteLater();
   }
   buttons_.clear();
 }
