@@ -1,6 +1,8 @@
 // Builds the main window, lays it out for an RV-20, an RV-10 and an RV-40 with
 // plausible identities, and saves a picture of each: panel-rv20.png, panel-rv10.png
 // and panel-rv40.png in the folder given as the first argument (default: current).
+// With --more after the folder it also saves the designed form (panel-designed.png)
+// and a KTZ blend model with energy mode and polarization (panel-ktz-blend.png).
 // Run it on a real display, e.g. under xvfb-run.
 
 #include <QApplication>
@@ -104,5 +106,20 @@ int main(int argc, char** argv) {
     ApplyEdFamilyLayoutFinish(view, id, flags);
     ApplyAngleCapability(view, "0", flags);
   });
+  if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--more")) {
+    ok &= Save(folder, "panel-designed.png", [](MainFormView&, StatusMasks&, CapabilityFlags&) {});
+    ok &= Save(folder, "panel-ktz-blend.png", [](MainFormView& view, StatusMasks& masks, CapabilityFlags& flags) {
+      const DeviceIdentity id = Identity("KTZ-BL532", "IR/GRN", 7781);
+      ApplyIdentityDisplay(view, id, "1.0.0.1", 2);
+      masks.UseLimit = kUseLimitMask;
+      ApplyEdFamilyLayout(view, id, masks, flags);
+      ApplyEnergyModeCapability(view, "1", "OK", 1, flags);
+      ApplyEdLevelSelector(view, flags);
+      ApplyEdPolarization(view, "10", "OK", flags);
+      ApplyEdFamilyLayoutFinish(view, id, flags);
+      ApplyAngleCapability(view, "0", flags);
+      ApplyUnlockCapability(view, "1", flags);
+    });
+  }
   return ok ? 0 : 1;
 }
