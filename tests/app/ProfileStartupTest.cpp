@@ -141,26 +141,22 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
     MainFormView& view = panel.View();
 
     EXPECT_EQ(view.FormOuterSize(), c.outerSize);
-    for (const std::string& name : c.shown) {
-      QWidget* w = panel.findChild<QWidget*>(QString::fromStdString(name));
-      QAction* a = panel.findChild<QAction*>(QString::fromStdString(name));
-      ASSERT_TRUE(w || a) << name;
-      if (w) {
-        EXPECT_TRUE(w->isVisibleTo(&panel) && w->isEnabled()) << name << " shown";
+    // A name is a control or a menu item; "shown" also means enabled.
+    auto expectVisible = [&](const std::string& name, bool visible) {
+      const QString objectName = QString::fromStdString(name);
+      if (QWidget* w = panel.findChild<QWidget*>(objectName)) {
+        EXPECT_EQ(w->isVisibleTo(&panel), visible) << name;
+        if (visible) {
+          EXPECT_TRUE(w->isEnabled()) << name;
+        }
+      } else if (QAction* a = panel.findChild<QAction*>(objectName)) {
+        EXPECT_EQ(a->isVisible(), visible) << name;
       } else {
-        EXPECT_TRUE(a->isVisible()) << name << " shown";
+        ADD_FAILURE() << "no control " << name;
       }
-    }
-    for (const std::string& name : c.hidden) {
-      QWidget* w = panel.findChild<QWidget*>(QString::fromStdString(name));
-      QAction* a = panel.findChild<QAction*>(QString::fromStdString(name));
-      ASSERT_TRUE(w || a) << name;
-      if (w) {
-        EXPECT_FALSE(w->isVisibleTo(&panel)) << name << " hidden";
-      } else {
-        EXPECT_FALSE(a->isVisible()) << name << " hidden";
-      }
-    }
+    };
+    for (const std::string& name : c.shown) expectVisible(name, true);
+    for (const std::string& name : c.hidden) expectVisible(name, false);
     EXPECT_EQ(view.SystemStatusList->count(), c.statusItems);
     EXPECT_EQ(panel.Masks.OkToFire, c.okToFire);
     EXPECT_EQ(panel.Masks.UseLimit, 0x80000000u);
