@@ -7,28 +7,17 @@
 
 #include "control/LabeledEdit.h"
 #include "control/PanelFont.h"
+#include "widgets/MainFormSpinEdits.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace tarvix {
 
 namespace {
 
-TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, int leadingDigits, double maxValue,
-                            const QRect& bounds) {
-  auto* spin = new TPlusSpinEdit(parent);
-  spin->setObjectName(QString::fromLatin1(name));
-  spin->SetAutoSize(false);
-  spin->SetBorderStyle(TBorderStyle::bsNone);
-  spin->setFont(PanelFont(kSpinEditFontPixels));
-  spin->SetFontColor(Qt::black);
-  spin->SetDecimals(0);
-  spin->SetLeadingDigits(leadingDigits);
-  spin->SetIncrement(1);
-  spin->SetMinValue(1);
-  spin->SetMaxValue(maxValue);
-  spin->SetValue(1);
-  spin->setFocusPolicy(Qt::StrongFocus);
-  spin->setGeometry(bounds);
+// The main form's settings of a spin edit, placed in its group.
+TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const SpinEditSettings& settings, QPoint place) {
+  TPlusSpinEdit* spin = CreateSpinEdit(settings, parent);
+  spin->move(place);
   return spin;
 }
 
@@ -63,7 +52,7 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   BurstCountGrp->setObjectName(QStringLiteral("BurstCountGrp"));
   BurstCountGrp->setToolTip(QStringLiteral("Sets number of burst counts when in system burst mode"));
   BurstCountGrp->setGeometry(8, 66, 122, 48);
-  BurstCountAdj = MakeSpinEdit(BurstCountGrp, "BurstCountAdj", 7, 1000000, QRect(14, 17, 94, 25));
+  BurstCountAdj = MakeSpinEdit(BurstCountGrp, kBurstCountAdjSettings, QPoint(14, 17));
 
   LaserEnableBtn = new QCheckBox(QStringLiteral("Laser Enable"), this);
   LaserEnableBtn->setObjectName(QStringLiteral("LaserEnableBtn"));
@@ -84,7 +73,7 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   RepRateGrp = new QGroupBox(QStringLiteral("Rep Rate"), this);
   RepRateGrp->setObjectName(QStringLiteral("RepRateGrp"));
   RepRateGrp->setGeometry(143, 14, 145, 48);
-  RepRateAdj = MakeSpinEdit(RepRateGrp, "RepRateAdj", 3, 100, QRect(25, 17, 95, 25));
+  RepRateAdj = MakeSpinEdit(RepRateGrp, kRepRateAdjSettings, QPoint(25, 17));
 
   EnergyAdjBlendgrp = new QGroupBox(QStringLiteral("Energy Adjustment"), this);
   EnergyAdjBlendgrp->setObjectName(QStringLiteral("EnergyAdjBlendgrp"));

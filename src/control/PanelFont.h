@@ -10,7 +10,6 @@ namespace tarvix {
 
 inline constexpr const char* kPanelFontFamily = "DejaVu Sans";
 inline constexpr int kPanelFontPixels = 11;       // labels, edits, groups (designed 13 px)
-inline constexpr int kSpinEditFontPixels = 13;    // the digit-wise spin edits (designed 15 px)
 inline constexpr int kFireButtonFontPixels = 18;  // the Fire/Stop button (designed 21 px)
 
 inline QFont PanelFont(int pixelSize = kPanelFontPixels, bool bold = false) {
