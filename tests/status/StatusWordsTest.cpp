@@ -119,8 +119,11 @@ TEST(SystemStatusItemsTest, ListsPerModel) {
   for (const Case& c : cases) EXPECT_EQ(c.list->at(c.bit), c.text) << "bit " << c.bit;
 
   // The KTZ list differs from the other ED-family models only at bits 4 and 15.
-  for (std::size_t bit = 0; bit < 16; ++bit)
-    if (bit != 4 && bit != 15) EXPECT_EQ(ktz[bit], rv30[bit]) << "bit " << bit;
+  for (std::size_t bit = 0; bit < 16; ++bit) {
+    if (bit != 4 && bit != 15) {
+      EXPECT_EQ(ktz[bit], rv30[bit]) << "bit " << bit;
+    }
+  }
   EXPECT_EQ(SystemStatusItems("RV-40"), rv30);
   EXPECT_EQ(SystemStatusItems("RV-40B"), rv30);
 }
