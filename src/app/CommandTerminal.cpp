@@ -6,14 +6,14 @@
 #include <QPushButton>
 
 #include "app/FieldColors.h"
+#include "app/MainFormView.h"
 #include "app/TMainForm.h"
 
 namespace tarvix {
 
 CommandTerminal::CommandTerminal(TMainForm& form) : QObject(&form), form_(form) {
-  SendEdit = form.findChild<QComboBox*>("SendEdit");
-  SendBtn = form.findChild<QPushButton*>("SendBtn");
-  if (!SendEdit || !SendBtn) return;
+  SendEdit = form.View().SendEdit;
+  SendBtn = form.View().SendBtn;
   SendEdit->setEditable(true);
   SendEdit->setInsertPolicy(QComboBox::NoInsert);
   SendEdit->setDuplicatesEnabled(true);

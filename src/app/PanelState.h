@@ -6,7 +6,6 @@ namespace tarvix {
 struct PanelFlags {
   bool DemoMode = false;                  // started in demo mode
   bool PollInProgress = false;            // a status poll is running
-  bool ShowServiceWindowPending = false;  // a correct service code was entered
 };
 
 }  // namespace tarvix

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QPushButton>
 #include <QTextEdit>
 
 #include "app/CommandTerminal.h"
@@ -55,7 +54,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   ComPort.OnTimeout = [this](TCVComPort&) { ComPortTimeout(); };
   ComPort.ProcessMessages = [] { QCoreApplication::processEvents(); };
 
-  echo_ = std::make_unique<TerminalEchoList>(findChild<QTextEdit*>("ResponseList"));
+  echo_ = std::make_unique<TerminalEchoList>(view_->ResponseList);
   Comm.SetEcho(echo_.get());
   terminal_ = std::make_unique<CommandTerminal>(*this);
   load_ = std::make_unique<SettingsLoad>(*this);
@@ -67,19 +66,12 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   connect(&TaskTimer, &QTimer::timeout, this, [this] { Guarded([this] { TaskTimerTimer(); }); });
   TaskTimer.start();
 
-  if (QAction* exit = Action("Exit1")) {
-    connect(exit, &QAction::triggered, this, [this] { Guarded([this] { Exit1Click(); }); });
-  }
-  if (QAction* logging = Action("EnableLoggingMenu")) {
-    logging->setCheckable(true);
-    connect(logging, &QAction::triggered, this,
-            [this] { Guarded([this] { EnableLoggingMenuClick(); }); });
-  }
+  connect(view_->Exit1, &QAction::triggered, this, [this] { Guarded([this] { Exit1Click(); }); });
+  connect(view_->EnableLoggingMenu, &QAction::triggered, this,
+          [this] { Guarded([this] { EnableLoggingMenuClick(); }); });
 }
 
 TMainForm::~TMainForm() = default;
-
-QAction* TMainForm::Action(const char* name) const { return findChild<QAction*>(name); }
 
 void TMainForm::Guarded(const std::function<void()>& handler) {
   try {
@@ -94,10 +86,7 @@ bool TMainForm::FormCreate(const CommandLine& commandLine) {
   QLocale::setDefault(QLocale::c());
   userName_ = platform::UserName();
   startStamp_ = std::chrono::system_clock::now();
-  for (int i = 1; i <= 6; ++i) {
-    SetObjPos[static_cast<std::size_t>(i)] =
-        findChild<QPushButton*>(QString("SetObjPos%1").arg(i));
-  }
+  // The six turret buttons SetObjPos1 to SetObjPos6 are held in order by the view.
 
   const platform::KeysHeld held = keys_ ? keys_() : platform::KeysHeld{};
   if (held.Space || commandLine.PickPort) {
@@ -150,7 +139,7 @@ void TMainForm::EnterDemoMode(bool pickPort) {
   if (pickPort) ComPort.Pick();
 }
 
-QTextEdit* TMainForm::ResponseList() const { return findChild<QTextEdit*>("ResponseList"); }
+QTextEdit* TMainForm::ResponseList() const { return view_->ResponseList; }
 
 void TMainForm::ClearTerminal() { echo_->Clear(); }
 
@@ -237,16 +226,16 @@ void TMainForm::Exit1Click() {
 void TMainForm::EnableLoggingMenuClick() { ToggleLoggingState(); }
 
 void TMainForm::ToggleLoggingState() {
-  QAction* item = Action("EnableLoggingMenu");
+  QAction* item = view_->EnableLoggingMenu;
   const bool on = !Log.Enabled();
-  if (item) item->setChecked(on);
+  item->setChecked(on);
   if (!on) {
     Log.Stop();
     return;
   }
   if (!Log.Start()) {
     dialogs_.Show(kLogNotWritable);
-    if (item) item->setChecked(false);
+    item->setChecked(false);
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include <QMainWindow>
 #include <QTimer>
-#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,9 +22,7 @@
 #include "link/platform/Environment.h"
 #include "status/StatusWords.h"
 
-class QAction;
 class QTextEdit;
-class QPushButton;
 
 namespace tarvix {
 
@@ -78,7 +75,6 @@ class TMainForm : public QMainWindow, private TaskHost {
   DeferredQueue Queue{*this};
   QTimer StatusTimer;
   QTimer TaskTimer;
-  std::array<QPushButton*, 7> SetObjPos{};  // 1 to 6
 
   MainFormView& View() { return *view_; }
   QTextEdit* ResponseList() const;
@@ -107,7 +103,6 @@ class TMainForm : public QMainWindow, private TaskHost {
   void EnterDemoMode(bool pickPort);
   // Runs a handler; an error that escapes it is shown in the standard error box.
   void Guarded(const std::function<void()>& handler);
-  QAction* Action(const char* name) const;
 
   DialogService& dialogs_;
   Relauncher& relauncher_;

@@ -32,7 +32,6 @@ void StatusPoll::UpdateStatus() {
   PollValues();
   if (RefreshLaserControls) RefreshLaserControls(SystemStatus);
   AnnounceFaults();
-  if (ServiceWindowVisible && ServiceWindowVisible() && RefreshServiceWindow) RefreshServiceWindow();
 }
 
 void StatusPoll::PollValues() {

@@ -30,10 +30,8 @@ class StatusPoll {
   bool CommErrorShown = false;
   bool UseLimitShown = false;
 
-  // Filled by the laser controls and the service window.
+  // Filled by the laser controls: they follow every new status word.
   std::function<void(std::uint32_t)> RefreshLaserControls;
-  std::function<bool()> ServiceWindowVisible;
-  std::function<void()> RefreshServiceWindow;
 
  private:
   void PollValues();
