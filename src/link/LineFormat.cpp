@@ -13,6 +13,32 @@ namespace {
 
 bool IsTrimmed(unsigned char c) { return c <= ' '; }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsWordCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// ";XX:" at the position.
+bool IsTargetAt(const std::string& line, std::size_t at) {
+  return at + 3 < line.size() && line[at] == ';' && line[at + 3] == ':';
+}
+
+// A further target part "XX:" after a target, as "H0:" in ";LA:H0:". "PW:" is taken
+// as the password command with its argument, never as a target part, so that a
+// password written after a colon is still cut.
+bool IsSubTargetAt(const std::string& line, std::size_t at) {
+  return at + 2 < line.size() && line[at + 2] == ':' && IsWordCharacter(line[at]) &&
+         IsWordCharacter(line[at + 1]) && Upper(line.substr(at, 2)) != "PW";
+}
+
 bool HasOwnTarget(const std::string& command) {
   return command.find(';') != std::string::npos;
 }
@@ -35,14 +61,32 @@ std::string BuildSettingLine(const std::string& command) {
 }
 
 std::string ShownForm(const std::string& line) {
-  // Skip a target prefix of the form ";XX:" (possibly repeated, as in ";LA:H0:").
+  // The command word comes after any leading blanks and the target: ";XX:", possibly
+  // followed by further "XX:" or ";XX:" parts, as in ";LA:H0:".
   std::size_t word = 0;
-  if (line.size() >= 4 && line[0] == ';' && line[3] == ':') word = 4;
+  while (word < line.size() && IsBlank(line[word])) ++word;
+  if (IsTargetAt(line, word)) {
+    word += 4;
+    for (;;) {
+      if (IsTargetAt(line, word)) {
+        word += 4;
+      } else if (IsSubTargetAt(line, word)) {
+        word += 3;
+      } else {
+        break;
+      }
+    }
+    while (word < line.size() && IsBlank(line[word])) ++word;
+  }
   std::size_t end = word;
-  while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
-  const std::string commandWord = line.substr(word, end - word);
+  while (end < line.size() && IsWordCharacter(line[end])) ++end;
+  const std::string commandWord = Upper(line.substr(word, end - word));
   if (commandWord != "PW" && commandWord != "SEC") return line;
-  if (TrimRight(line.substr(end)).empty()) return line;  // the bare query or word
+  // The bare word, or its query ("PW?"), carries no secret and is shown whole; any
+  // other non-blank character after the word starts an argument.
+  std::size_t rest = end;
+  if (rest < line.size() && line[rest] == '?') ++rest;
+  if (TrimRight(line.substr(rest)).empty()) return line;
   return line.substr(0, end);
 }
 

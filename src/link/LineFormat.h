@@ -17,8 +17,10 @@ std::string BuildQueryLine(const std::string& command);
 std::string BuildSettingLine(const std::string& command);
 
 // The form of a line that the log and the terminal show: a line whose command word
-// (after any ";XX:" target) is "PW" or "SEC" and that carries an argument is cut
-// after the command word, so passwords and access codes are never shown.
+// (after any leading blanks and any ";XX:" targets, repeated or not) is "PW" or "SEC"
+// in any letter case and that carries an argument (anything non-blank after the word
+// but a lone "?") is cut after the command word, so passwords and access codes are
+// never shown. The bare word and its query are shown whole.
 std::string ShownForm(const std::string& line);
 
 // A reply without its trailing spaces and control characters (CR, LF and the like);

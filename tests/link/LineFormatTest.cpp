@@ -24,18 +24,51 @@ TEST(LineFormat, QueryAndSettingLinesGetTheDefaultTargetUnlessTheyCarryTheirOwn)
 
 TEST(LineFormat, SecretsAreCutAfterTheCommandWord) {
   const std::vector<std::pair<std::string, std::string>> cases = {
+      // With the default target and an argument.
       {";LC:PW hunter2", ";LC:PW"},
       {";LC:SEC 1234567", ";LC:SEC"},
-      {"PW secret words", "PW"},
-      {";LC:PW ", ";LC:PW "},          // no argument: nothing to hide
-      {";LC:PW?", ";LC:PW?"},           // the lock query
-      {";LC:PW", ";LC:PW"},
-      {";LC:SEC?", ";LC:SEC?"},
-      {";LC:PWR 5", ";LC:PWR 5"},       // another command word
-      {";LC:SA 10", ";LC:SA 10"},
       {";LA:PW x", ";LA:PW"},
+      // Any letter case, of the word and of the target.
+      {";lc:pw s3cret", ";lc:pw"},
+      {";LC:Pw s3cret", ";LC:Pw"},
+      {";lc:sec 1234567", ";lc:sec"},
+      {"sEc 1234567", "sEc"},
+      // Leading spaces, with or without a target.
+      {" PW s3cret", " PW"},
+      {"   ;LC:PW s3cret", "   ;LC:PW"},
+      // No target at all.
+      {"PW secret words", "PW"},
+      // Repeated targets.
+      {";LA:H0:PW s3cret", ";LA:H0:PW"},
+      {";la:h0:sec 42", ";la:h0:sec"},
+      {";LA:;H0:PW s3cret", ";LA:;H0:PW"},
+      {";LC:PW:s3cret", ";LC:PW"},  // a colon after the word does not make it a target
+      // Whatever follows the word directly starts the argument.
+      {"PW,abc", "PW"},
+      {"PW\tabc", "PW"},
+      {";LC:SEC,7", ";LC:SEC"},
+      // No argument: nothing to hide.
+      {"PW", "PW"},
+      {";LC:PW", ";LC:PW"},
+      {";LC:PW ", ";LC:PW "},
+      {";lc:sec", ";lc:sec"},
+      {" PW", " PW"},
+      // The queries of the lock and of the access code.
+      {";LC:PW?", ";LC:PW?"},
+      {";LC:SEC?", ";LC:SEC?"},
+      {";lc:pw?", ";lc:pw?"},
+      {";LA:H0:PW?", ";LA:H0:PW?"},
+      // Other command words, including those that start with PW or SEC.
+      {";LC:PWR 5", ";LC:PWR 5"},
+      {"PWR 5", "PWR 5"},
+      {";lc:pwr 5", ";lc:pwr 5"},
+      {";LC:SECT 3", ";LC:SECT 3"},
+      {";LC:PW2 9", ";LC:PW2 9"},
+      {";LC:SA 10", ";LC:SA 10"},
+      {"XPW s3cret", "XPW s3cret"},
+      {"", ""},
   };
-  for (const auto& [line, shown] : cases) EXPECT_EQ(ShownForm(line), shown) << line;
+  for (const auto& [line, shown] : cases) EXPECT_EQ(ShownForm(line), shown) << '"' << line << '"';
 }
 
 TEST(LineFormat, TrimRightRemovesTrailingSpacesAndControlCharactersOnly) {
