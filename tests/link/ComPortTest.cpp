@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -102,6 +105,39 @@ TEST_F(ComPortRead, AReadDuringAReadGetsNothing) {
   EXPECT_EQ(dialogs.Texts(),
             (std::vector<std::string>{"Port is in use -- operation aborted",
                                       "Timeout waiting for response."}));
+}
+
+TEST_F(ComPortRead, OpeningPutsTheLineIntoRawModeAtTheChosenSpeed) {
+  // A descriptor of our own, opened before the port claims the device, to read the
+  // attributes back; a pseudo-terminal keeps the speed and the raw flags (its parity
+  // and data bits are fixed by the kernel).
+  const int slave = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  termios cooked{};
+  ASSERT_EQ(tcgetattr(slave, &cooked), 0);
+  cooked.c_iflag |= ICRNL | INLCR | IXON | IXOFF;
+  cooked.c_oflag |= OPOST;
+  cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+  cfsetispeed(&cooked, B9600);
+  cfsetospeed(&cooked, B9600);
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &cooked), 0);
+
+  port.SetBaud(57600);
+  port.SetParity(TParity::parEven);
+  port.SetHandshaking(THandshake::hsNone);
+  ASSERT_TRUE(port.Open());
+  termios t{};
+  ASSERT_EQ(tcgetattr(slave, &t), 0);
+  ::close(slave);
+
+  EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B57600));
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B57600));
+  EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IXON | IXOFF), 0u);
+  EXPECT_EQ(t.c_cc[VMIN], 0);
+  EXPECT_EQ(t.c_cc[VTIME], 0);
 }
 
 TEST_F(ComPortRead, OpeningIsExclusive) {
