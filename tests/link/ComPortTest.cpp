@@ -15,13 +15,31 @@ using namespace std::chrono_literals;
 
 class ComPortRead : public PortFixture {};
 
+// Waits, within a generous bound, until the port's receive queue holds `count` bytes.
+bool QueueReaches(TCVComPort& port, int count) {
+  for (int i = 0; i < 2000; ++i) {
+    if (port.InCount() == count) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
 TEST_F(ComPortRead, AMarkerSplitOverTwoReadsIsFound) {
+  // CR LF ends the reply; CR comes with the first chunk, LF alone with the second.
+  port.SetEndOfResponse("#13#10");
+  port.SetResponseTime(5000);
   ASSERT_TRUE(port.Open());
+  const std::string first = "CV,RV-20,1\r";
+  pty.Write(first);
+  ASSERT_TRUE(QueueReaches(port, static_cast<int>(first.size())));
   auto reply = Async([&] { return port.Read(); });
-  pty.Write("CV,RV-20");
-  std::this_thread::sleep_for(60ms);
-  pty.Write(",1\r");
-  EXPECT_EQ(reply.get(), "CV,RV-20,1\r");
+  // The reader has taken the first chunk once the queue is empty again; half a marker
+  // does not end the read.
+  ASSERT_TRUE(QueueReaches(port, 0));
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(reply.wait_for(0ms), std::future_status::timeout);
+  pty.Write("\n");
+  EXPECT_EQ(reply.get(), "CV,RV-20,1\r\n");
   EXPECT_FALSE(port.TimedOut());
 }
 
