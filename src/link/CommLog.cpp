@@ -46,7 +46,12 @@ void CommLog::Append(const std::string& line) {
   if (!enabled_) return;
   file_ << line << "\r\n";
   file_.flush();
-  if (!file_) throw LogWriteError("Error writing the communication log " + path_);
+  if (file_) return;
+  // The file cannot grow: logging goes off and the owner hears of it once.
+  enabled_ = false;
+  file_.close();
+  file_.clear();
+  if (OnWriteFailed) OnWriteFailed(path_);
 }
 
 }  // namespace tarvix

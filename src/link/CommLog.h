@@ -4,16 +4,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <stdexcept>
+#include <functional>
 #include <string>
 
 namespace tarvix {
-
-// An I/O error while appending a line; reported by the application's error box.
-class LogWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class CommLog {
  public:
@@ -33,8 +27,15 @@ class CommLog {
   // Switches logging off; the file stays as it is and later exchanges add nothing.
   void Stop() { enabled_ = false; }
 
-  // Appends one line (CR LF added) while logging is on. Throws LogWriteError.
+  // Appends one line (CR LF added) while logging is on. A line that cannot be written
+  // (disk full, file size limit) switches logging off and calls OnWriteFailed; nothing
+  // is thrown, so the exchange that logs it goes on.
   void Append(const std::string& line);
+
+  // Called with the log's path each time a failed append switches logging off: once
+  // per failure, since later appends find logging off. Start() does not call it (its
+  // result reports a file that cannot be written). May be left empty.
+  std::function<void(const std::string& path)> OnWriteFailed;
 
  private:
   std::string path_;

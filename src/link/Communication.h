@@ -49,6 +49,8 @@ class Communication {
   // While set, SendCommand and SendRawCommand (and the deferred queue) send nothing.
   bool CommandsInhibited = false;
 
+  // A log line that cannot be written switches logging off (the log tells its owner
+  // through CommLog::OnWriteFailed); the exchange goes on all the same.
   bool LoggingEnabled() const { return log_.Enabled(); }
 
  private:

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,42 @@ struct RecordingEcho : TerminalEcho {
 };
 
 const std::string kStamp = R"(\d\d:\d\d:\d\d\.\d\d\d)";
+
+// While it lives, no file of this process grows past the given size: the soft file
+// size limit is lowered and SIGXFSZ ignored, so a write beyond it fails (EFBIG)
+// instead of ending the process. Both are restored afterwards. Test output is not
+// written while it lives, since a redirected stdout is a file too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uintmax_t bytes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    savedSignal_ = sigaction(SIGXFSZ, &ignore, &previousSignal_) == 0;
+    savedLimit_ = getrlimit(RLIMIT_FSIZE, &previousLimit_) == 0;
+    active_ = savedSignal_ && savedLimit_ && Lower(bytes);
+  }
+  ~FileSizeLimit() {
+    if (savedLimit_) setrlimit(RLIMIT_FSIZE, &previousLimit_);
+    if (savedSignal_) sigaction(SIGXFSZ, &previousSignal_, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  bool Active() const { return active_; }
+  bool Lower(std::uintmax_t bytes) {
+    rlimit lowered = previousLimit_;
+    lowered.rlim_cur = static_cast<rlim_t>(bytes);
+    return setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+
+ private:
+  struct sigaction previousSignal_ {};
+  rlimit previousLimit_{};
+  bool savedSignal_ = false;
+  bool savedLimit_ = false;
+  bool active_ = false;
+};
 
 class Exchange : public PortFixture {
  protected:
@@ -197,6 +235,63 @@ TEST_F(Exchange, SwitchingLoggingOffAndOnTruncatesTheFile) {
   EXPECT_EQ(lines[0].rfind("Tarvix3 Communication Log File ", 0), 0u);
 }
 
+TEST_F(Exchange, ALogFileThatCannotGrowSwitchesLoggingOffAndTheExchangeGoesOn) {
+  int failures = 0;
+  std::string failedPath;
+  log.OnWriteFailed = [&](const std::string& path) {
+    ++failures;
+    failedPath = path;
+  };
+  ASSERT_TRUE(log.Start());
+  const std::uintmax_t firstLineSize = std::filesystem::file_size(logPath);
+
+  // Collected while the limit holds and checked after it is lifted.
+  struct Outcome {
+    std::string wire, reply, afterwards;
+    bool threw = false, loggingOn = true;
+    int failures = 0;
+  };
+  Outcome first, second;
+  std::uintmax_t sizeAfterwards = 0;
+  {
+    FileSizeLimit limit(firstLineSize);  // the next line cannot be written
+    ASSERT_TRUE(limit.Active());
+    for (Outcome* o : {&first, &second}) {
+      try {
+        auto reply = Async([&] { return comm.SendCommand("EN 0"); });
+        o->wire = Answer("OK\r");
+        o->reply = reply.get();
+      } catch (...) {
+        o->threw = true;
+      }
+      o->afterwards = pty.ReadFor(50ms);
+      o->loggingOn = comm.LoggingEnabled();
+      o->failures = failures;
+    }
+    sizeAfterwards = std::filesystem::file_size(logPath);
+  }
+
+  for (const Outcome* o : {&first, &second}) {
+    const char* which = o == &first ? "first exchange" : "second exchange";
+    EXPECT_FALSE(o->threw) << which;
+    EXPECT_EQ(o->wire, ";LC:EN 0\r\n") << which;  // sent once
+    EXPECT_EQ(o->afterwards, "") << which;
+    EXPECT_EQ(o->reply, "OK") << which;
+    EXPECT_FALSE(o->loggingOn) << which;
+    EXPECT_EQ(o->failures, 1) << which;
+  }
+  EXPECT_EQ(failedPath, logPath.string());
+  EXPECT_FALSE(log.Enabled());
+  EXPECT_EQ(sizeAfterwards, firstLineSize);
+  ASSERT_EQ(echo.lines.size(), 4u);
+  for (std::size_t i = 0; i < echo.lines.size(); i += 2) {
+    EXPECT_TRUE(std::regex_match(echo.lines[i].first, std::regex(R"(\()" + kStamp + R"(\) ;LC:EN 0)")));
+    EXPECT_EQ(echo.lines[i].second, EchoColor::Black);
+    EXPECT_TRUE(std::regex_match(echo.lines[i + 1].first, std::regex(R"(\()" + kStamp + R"(\) OK)")));
+    EXPECT_EQ(echo.lines[i + 1].second, EchoColor::Green);
+  }
+}
+
 TEST(CommLogFile, NameAndUnwritablePlace) {
   std::tm t{};
   t.tm_year = 125;
@@ -210,9 +305,26 @@ TEST(CommLogFile, NameAndUnwritablePlace) {
   EXPECT_EQ(CommLog::FileName("ada", start), "TarvixLogFile_ada_01-31-25_14-05-09.txt");
 
   CommLog log;
+  int failures = 0;
+  log.OnWriteFailed = [&](const std::string&) { ++failures; };
   log.Bind("/nonexistent-folder/TarvixLogFile_x.txt");
   EXPECT_FALSE(log.Start());
   EXPECT_FALSE(log.Enabled());
+
+  // A file that cannot hold even the first line.
+  const auto full = std::filesystem::temp_directory_path() /
+                    ("tarvix-log-full-" + std::to_string(::getpid()) + ".txt");
+  log.Bind(full.string());
+  bool started = true;
+  {
+    FileSizeLimit limit(0);
+    ASSERT_TRUE(limit.Active());
+    started = log.Start();
+  }
+  std::filesystem::remove(full);
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(log.Enabled());
+  EXPECT_EQ(failures, 0);  // Start reports through its result
 }
 
 }  // namespace
