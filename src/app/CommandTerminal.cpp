@@ -15,6 +15,9 @@ CommandTerminal::CommandTerminal(TMainForm& form) : QObject(&form), form_(form) 
   SendEdit = form.View().SendEdit;
   SendBtn = form.View().SendBtn;
   SendEdit->setEditable(true);
+  // What was typed goes out: no completion from the history, which would turn
+  // "RR 5" into an earlier "RR 50" or fill in a password sent before.
+  SendEdit->setCompleter(nullptr);
   SendEdit->setInsertPolicy(QComboBox::NoInsert);
   SendEdit->setDuplicatesEnabled(true);
   SendEdit->installEventFilter(this);
@@ -24,7 +27,7 @@ CommandTerminal::CommandTerminal(TMainForm& form) : QObject(&form), form_(form) 
   }
   connect(SendEdit, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { selectedItem_ = index; });
-  connect(SendBtn, &QPushButton::clicked, this, &CommandTerminal::SendBtnClick);
+  connect(SendBtn, &QPushButton::clicked, this, [this] { form_.Guard().Run([this] { SendBtnClick(); }); });
 }
 
 void CommandTerminal::SendBtnClick() {
@@ -58,11 +61,11 @@ bool CommandTerminal::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        SendBtnClick();
+        form_.Guard().Run([this] { SendBtnClick(); });
         return true;
       }
       if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier)) {
-        DeleteSelectedHistoryItem();
+        form_.Guard().Run([this] { DeleteSelectedHistoryItem(); });
         return true;
       }
       break;

@@ -1,6 +1,7 @@
 #include "app/DeferredQueue.h"
 
 #include "link/Communication.h"
+#include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
 
 namespace tarvix {
@@ -29,15 +30,12 @@ void DeferredQueue::ProcessTasks() {
     return;
   }
   TasksInProgress = true;
-  // An error that escapes an exchange (the log cannot be written) ends the drain,
-  // but never leaves the flags or the timer behind.
-  struct EndOfDrain {
-    DeferredQueue& queue;
-    ~EndOfDrain() {
-      queue.TasksInProgress = false;
-      queue.host_.SetTaskTimerEnabled(true);
-    }
-  } end{*this};
+  // An error that escapes an exchange ends the drain, but never leaves the flags or the
+  // timer behind.
+  ScopeExit end([this] {
+    TasksInProgress = false;
+    host_.SetTaskTimerEnabled(true);
+  });
   if (RecallRequested) ServeRecall();
   if (QueuePending) SendQueued();
 }
@@ -45,13 +43,10 @@ void DeferredQueue::ProcessTasks() {
 void DeferredQueue::ServeRecall() {
   host_.SetStatusTimerEnabled(false);
   // Served once, even when the reload fails part-way: a recall is never repeated.
-  struct EndOfRecall {
-    DeferredQueue& queue;
-    ~EndOfRecall() {
-      queue.RecallRequested = false;
-      queue.host_.SetStatusTimerEnabled(true);
-    }
-  } end{*this};
+  ScopeExit end([this] {
+    RecallRequested = false;
+    host_.SetStatusTimerEnabled(true);
+  });
   host_.Exchange().SendCommand("LR " + std::to_string(RecallNumber));
   host_.ProcessMessagesOnce();
   platform::PauseMs(kRecallWaitMs);

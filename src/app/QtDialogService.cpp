@@ -26,10 +26,32 @@ QMessageBox::StandardButton ToQt(DialogButton b) {
 
 }  // namespace
 
+const char* QtDialogService::TitleFor(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::Warning: return "Warning";
+    case DialogKind::Error: return "Error";
+    case DialogKind::Plain: break;
+  }
+  return "Tarvix";
+}
+
+int QtDialogService::Run(QDialog& dialog) {
+  open_.emplace_back(&dialog);
+  const int result = dialog.exec();
+  std::erase_if(open_, [&](const QPointer<QDialog>& d) { return d.isNull() || d == &dialog; });
+  return result;
+}
+
+void QtDialogService::CloseOpenBoxes() {
+  for (const QPointer<QDialog>& dialog : open_) {
+    if (dialog) dialog->reject();
+  }
+}
+
 DialogButton QtDialogService::Message(DialogKind kind, const std::string& text,
                                       const std::vector<DialogButton>& buttons) {
   QMessageBox box(parent_);
-  box.setWindowTitle(QApplication::applicationDisplayName());
+  box.setWindowTitle(QString::fromLatin1(TitleFor(kind)));
   box.setText(QString::fromLatin1(text.c_str()));
   box.setIcon(kind == DialogKind::Warning ? QMessageBox::Warning
               : kind == DialogKind::Error ? QMessageBox::Critical
@@ -38,7 +60,7 @@ DialogButton QtDialogService::Message(DialogKind kind, const std::string& text,
   for (DialogButton b : buttons) set |= ToQt(b);
   box.setStandardButtons(set);
   if (!buttons.empty()) box.setDefaultButton(ToQt(buttons.front()));
-  const int result = box.exec();
+  const int result = Run(box);
   for (DialogButton b : buttons) {
     if (result == ToQt(b)) return b;
   }
@@ -53,12 +75,12 @@ DialogButton QtDialogService::Message(DialogKind kind, const std::string& text,
 
 std::optional<std::string> QtDialogService::MaskedInput(const std::string& caption,
                                                         const std::string& prompt) {
-  bool ok = false;
-  const QString entry = QInputDialog::getText(parent_, QString::fromLatin1(caption.c_str()),
-                                              QString::fromLatin1(prompt.c_str()),
-                                              QLineEdit::Password, QString(), &ok);
-  if (!ok) return std::nullopt;
-  return entry.toLatin1().toStdString();
+  QInputDialog box(parent_);
+  box.setWindowTitle(QString::fromLatin1(caption.c_str()));
+  box.setLabelText(QString::fromLatin1(prompt.c_str()));
+  box.setTextEchoMode(QLineEdit::Password);
+  if (Run(box) != QDialog::Accepted) return std::nullopt;
+  return box.textValue().toLatin1().toStdString();
 }
 
 std::optional<int> QtDialogService::PickPort(const std::vector<std::string>& items,
@@ -66,7 +88,7 @@ std::optional<int> QtDialogService::PickPort(const std::vector<std::string>& ite
   TformPickPort dialog(parent_);
   for (const auto& item : items) dialog.listPorts->addItem(QString::fromStdString(item));
   dialog.listPorts->setCurrentIndex(selected);
-  if (dialog.exec() != QDialog::Accepted || dialog.listPorts->currentIndex() < 0) {
+  if (Run(dialog) != QDialog::Accepted || dialog.listPorts->currentIndex() < 0) {
     return std::nullopt;
   }
   return dialog.listPorts->currentIndex();

@@ -2,8 +2,12 @@
 // The dialog service of the running panel: real Qt message boxes, masked input boxes
 // and the port picker, with the system's texts and buttons.
 
+#include <QPointer>
+#include <vector>
+
 #include "link/DialogService.h"
 
+class QDialog;
 class QWidget;
 
 namespace tarvix {
@@ -18,9 +22,17 @@ class QtDialogService : public DialogService {
   std::optional<std::string> MaskedInput(const std::string& caption,
                                          const std::string& prompt) override;
   std::optional<int> PickPort(const std::vector<std::string>& items, int selected) override;
+  void CloseOpenBoxes() override;
+
+  // The title a box of that kind carries.
+  static const char* TitleFor(DialogKind kind);
 
  private:
+  // Runs the dialog modally, known as open while it runs.
+  int Run(QDialog& dialog);
+
   QWidget* parent_;
+  std::vector<QPointer<QDialog>> open_;
 };
 
 }  // namespace tarvix

@@ -10,7 +10,9 @@
 #include "app/MainFormView.h"
 #include "app/Relauncher.h"
 #include "app/TerminalEchoList.h"
+#include "app/UnwiredControls.h"
 #include "config/SettingsLoad.h"
+#include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
 #include "status/StatusPoll.h"
 
@@ -26,6 +28,10 @@ const char* const kNoDeviceFound =
 const char* const kLogNotWritable =
     "Log file cannot be written to. Please run program from writable location. "
     "Logging will be disabled.";
+
+const char* const kLogWriteFailed =
+    "The communication log cannot be written any more (the disk may be full or the file "
+    "removed). Logging has been switched off.";
 
 constexpr int kPauseAfterExitCommandMs = 100;
 constexpr int kPauseBeforeRestartMs = 500;
@@ -54,12 +60,18 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   ComPort.OnTimeout = [this](TCVComPort&) { ComPortTimeout(); };
   ComPort.ProcessMessages = [] { QCoreApplication::processEvents(); };
 
+  DisableUnwiredControls(*view_);
   echo_ = std::make_unique<TerminalEchoList>(view_->ResponseList);
   Comm.SetEcho(echo_.get());
   terminal_ = std::make_unique<CommandTerminal>(*this);
   load_ = std::make_unique<SettingsLoad>(*this);
   poll_ = std::make_unique<StatusPoll>(*this);
 
+  Log.OnWriteFailed = [this](const std::string&) { LogWriteFailed(); };
+
+  // Counted from the end of the previous poll, and never early: a coarse timer may fire
+  // up to 5 % before its interval.
+  StatusTimer.setTimerType(Qt::PreciseTimer);
   StatusTimer.setInterval(1000);
   connect(&StatusTimer, &QTimer::timeout, this, [this] { Guarded([this] { StatusTimerTimer(); }); });
   TaskTimer.setInterval(5);
@@ -73,14 +85,6 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    dialogs_.ShowError(error.what());
-  }
-}
-
 bool TMainForm::FormCreate(const CommandLine& commandLine) {
   // Numbers are read and written with a point, whatever the desktop's locale says.
   QLocale::setDefault(QLocale::c());
@@ -88,39 +92,56 @@ bool TMainForm::FormCreate(const CommandLine& commandLine) {
   startStamp_ = std::chrono::system_clock::now();
   // The six turret buttons SetObjPos1 to SetObjPos6 are held in order by the view.
 
-  const platform::KeysHeld held = keys_ ? keys_() : platform::KeysHeld{};
-  if (held.Space || commandLine.PickPort) {
-    if (!ComPort.Pick()) {
-      ExitApp();
-      return false;
-    }
-    ComPort.Open();
-    ConfigurePickedPort();
-  } else if (held.LeftShift || commandLine.Demo) {
-    EnterDemoMode(true);
-  } else if (!FindDevice(ComPort, Comm, Identity, [this] { ClearTerminal(); })) {
-    const DialogButton answer =
-        dialogs_.Message(DialogKind::Warning, kNoDeviceFound, {DialogButton::Yes, DialogButton::No});
-    if (answer == DialogButton::Yes) {
-      RestartApp();
-      return false;
-    }
-    if (keys_ && keys_().LeftShift) {
-      EnterDemoMode(false);
-    } else {
-      ExitApp();
-      return false;
-    }
+  bool chosen = false;
+  Guarded([&] { chosen = ChooseStation(commandLine); });
+  if (!chosen || ending_) {
+    if (!ending_) Guarded([this] { ExitApp(); });
+    return false;
   }
 
   poll_->ClearFaultLatches();
   ComPort.SetResponseTime(5000);
   Log.Bind(CommLog::FileName(userName_, startStamp_));
-  if (commandLine.Log) ToggleLoggingState();
-  Initialize();
+  if (commandLine.Log) Guarded([this] { ToggleLoggingState(); });
+  // A load that fails part-way has been reported; the panel still polls and sends.
+  Guarded([this] { Initialize(); });
+  if (ending_) return false;
   StatusTimer.start();
   TaskTimer.start();
   return true;
+}
+
+bool TMainForm::ChooseStation(const CommandLine& commandLine) {
+  const platform::KeysHeld held = keys_ ? keys_() : platform::KeysHeld{};
+  if (held.Space || commandLine.PickPort) {
+    const bool picked = ComPort.Pick();
+    if (ending_) return false;
+    if (!picked) {
+      ExitApp();
+      return false;
+    }
+    ComPort.Open();
+    ConfigurePickedPort();
+    return true;
+  }
+  if (held.LeftShift || commandLine.Demo) {
+    EnterDemoMode(true);
+    return !ending_;
+  }
+  if (FindDevice(ComPort, Comm, Identity, [this] { ClearTerminal(); })) return true;
+  const DialogButton answer =
+      dialogs_.Message(DialogKind::Warning, kNoDeviceFound, {DialogButton::Yes, DialogButton::No});
+  if (ending_) return false;
+  if (answer == DialogButton::Yes) {
+    RestartApp();
+    return false;
+  }
+  if (keys_ && keys_().LeftShift) {
+    EnterDemoMode(false);
+    return !ending_;
+  }
+  ExitApp();
+  return false;
 }
 
 void TMainForm::ConfigurePickedPort() {
@@ -145,7 +166,11 @@ void TMainForm::ClearTerminal() { echo_->Clear(); }
 
 void TMainForm::ParseIDN() { tarvix::ParseIDN(Comm, Identity); }
 
-void TMainForm::Initialize() { load_->Initialize(); }
+void TMainForm::Initialize() {
+  // The pass shows what the model has; what has no behaviour yet stays disabled.
+  ScopeExit disable([this] { DisableUnwiredControls(*view_); });
+  load_->Initialize();
+}
 
 void TMainForm::UpdateStatus() { poll_->UpdateStatus(); }
 
@@ -181,9 +206,11 @@ void TMainForm::QueueFull(const std::string& command) {
 void TMainForm::StatusTimerTimer() {
   if (Queue.TasksInProgress || ending_) return;
   StatusTimer.stop();
+  // The next poll is counted from the end of this one, also when this one failed.
+  ScopeExit restart([this] {
+    if (!ending_) StatusTimer.start();
+  });
   UpdateStatus();
-  if (ending_) return;
-  StatusTimer.start();
 }
 
 void TMainForm::TaskTimerTimer() {
@@ -191,30 +218,47 @@ void TMainForm::TaskTimerTimer() {
 }
 
 void TMainForm::ExitApp() {
-  if (ComPort.InUse()) return;
-  Comm.SendCommand("TOP 2");
-  platform::PauseMs(kPauseAfterExitCommandMs);
-  Comm.SendCommand("EN 0");
-  platform::PauseMs(kPauseAfterExitCommandMs);
+  if (ending_ || ComPort.InUse()) return;
+  // Each step runs even when the one before it failed: the laser's enable must go off.
+  Guarded([this] {
+    Comm.SendCommand("TOP 2");
+    platform::PauseMs(kPauseAfterExitCommandMs);
+  });
+  Guarded([this] {
+    Comm.SendCommand("EN 0");
+    platform::PauseMs(kPauseAfterExitCommandMs);
+  });
   ComPort.Close();
-  ending_ = true;
-  StatusTimer.stop();
-  TaskTimer.stop();
+  StopTimers();
   QCoreApplication::quit();
 }
 
 void TMainForm::RestartApp() {
+  if (ending_) return;
   ComPort.Close();
-  ending_ = true;
-  StatusTimer.stop();
-  TaskTimer.stop();
+  StopTimers();
   platform::PauseMs(kPauseBeforeRestartMs);
   relauncher_.StartOwnExecutable();
   QCoreApplication::quit();
 }
 
+void TMainForm::StopTimers() {
+  ending_ = true;
+  guard_.SetEnding();
+  StatusTimer.stop();
+  TaskTimer.stop();
+}
+
+void TMainForm::ExitOnSignal() {
+  if (ending_) return;
+  dialogs_.CloseOpenBoxes();
+  ExitApp();
+  // A reply wait in progress holds the port: try again once it is over.
+  if (!ending_) QTimer::singleShot(50, this, [this] { ExitOnSignal(); });
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!ending_) Guarded([this] { ExitApp(); });
+  ExitApp();
   event->accept();
 }
 
@@ -224,6 +268,12 @@ void TMainForm::Exit1Click() {
 }
 
 void TMainForm::EnableLoggingMenuClick() { ToggleLoggingState(); }
+
+void TMainForm::LogWriteFailed() {
+  view_->EnableLoggingMenu->setChecked(false);
+  // Told after the exchange that met the failure has finished.
+  QTimer::singleShot(0, this, [this] { Guarded([this] { dialogs_.Show(kLogWriteFailed); }); });
+}
 
 void TMainForm::ToggleLoggingState() {
   QAction* item = view_->EnableLoggingMenu;
@@ -250,6 +300,7 @@ void TMainForm::CommunicationsLost() {
   const DialogButton answer =
       dialogs_.Message(DialogKind::Warning, "Communications lost. Restart?",
                        {DialogButton::Yes, DialogButton::No, DialogButton::Ignore});
+  if (ending_) return;
   if (answer == DialogButton::Yes) {
     RestartApp();
   } else if (answer == DialogButton::No) {

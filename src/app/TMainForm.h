@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DeferredQueue.h"
+#include "app/ErrorGuard.h"
 #include "app/PanelConfig.h"
 #include "app/PanelState.h"
 #include "config/ModelProfile.h"
@@ -59,6 +60,9 @@ class TMainForm : public QMainWindow, private TaskHost {
   void QueuedCommandToPort(const QString& commandstr);
   void ExitApp();
   void RestartApp();
+  // SIGTERM, SIGINT or SIGHUP: any open box is closed and the panel ends as File > Exit
+  // ends it, also while start-up still waits on a box.
+  void ExitOnSignal();
   void ToggleLoggingState();
   void CommunicationsLost();
   // Empties the command terminal's response list.
@@ -80,6 +84,8 @@ class TMainForm : public QMainWindow, private TaskHost {
   QTextEdit* ResponseList() const;
   StatusPoll& Poll() { return *poll_; }
   DialogService& Dialogs() { return dialogs_; }
+  // The one place where errors that escape handlers are reported.
+  ErrorGuard& Guard() { return guard_; }
   const std::string& UserName() const { return userName_; }
 
  protected:
@@ -101,10 +107,17 @@ class TMainForm : public QMainWindow, private TaskHost {
   void EnableLoggingMenuClick();
   void ConfigurePickedPort();
   void EnterDemoMode(bool pickPort);
+  // Start-up's choice of the station: picked port, demo mode or discovery. False when
+  // start-up ends here (exit or restart).
+  bool ChooseStation(const CommandLine& commandLine);
+  // The log could not be written any more: logging is off, the operator is told.
+  void LogWriteFailed();
   // Runs a handler; an error that escapes it is shown in the standard error box.
-  void Guarded(const std::function<void()>& handler);
+  void Guarded(const std::function<void()>& handler) { guard_.Run(handler); }
+  void StopTimers();
 
   DialogService& dialogs_;
+  ErrorGuard guard_{dialogs_};
   Relauncher& relauncher_;
   PanelConfig config_;
   KeysReader keys_;

@@ -15,6 +15,7 @@ TerminalGroup::TerminalGroup(QWidget* parent) : QGroupBox(QStringLiteral("Comman
   SendEdit = new QComboBox(this);
   SendEdit->setObjectName(QStringLiteral("SendEdit"));
   SendEdit->setEditable(true);
+  SendEdit->setCompleter(nullptr);  // the line goes out as typed
   // Lines are added to the history by the terminal itself, never by Return.
   SendEdit->setInsertPolicy(QComboBox::NoInsert);
   SendEdit->setDuplicatesEnabled(true);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/PanelConfig.h"
 #include "app/QtDialogService.h"
@@ -39,8 +40,7 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName("tarvix-panel");
-  QApplication::setApplicationDisplayName("Tarvix Panel");
+  tarvix::SetUpApplication();
 
   tarvix::QtDialogService dialogs;
   tarvix::ProcessRelauncher relauncher;
@@ -49,9 +49,7 @@ int main(int argc, char* argv[]) {
                          tarvix::LoadPanelConfig(tarvix::DefaultConfigPath()),
                          [keyboardReadable] { return tarvix::platform::ReadKeysHeld(keyboardReadable); });
   dialogs.SetParent(&form);
-  tarvix::SignalExit signalExit([&form] {
-    if (!form.Ending()) form.ExitApp();
-  });
+  tarvix::SignalExit signalExit([&form] { form.ExitOnSignal(); });
 
   if (!form.FormCreate(commandLine)) return 0;
   form.show();

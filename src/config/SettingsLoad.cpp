@@ -10,6 +10,7 @@
 #include "config/ProfileLayout.h"
 #include "control/LabeledEdit.h"
 #include "link/LineFormat.h"
+#include "link/ScopeExit.h"
 #include "status/StatusWords.h"
 #include "tarvix_version.h"
 
@@ -36,13 +37,10 @@ void SettingsLoad::Initialize() {
   form_.StatusTimer.stop();
   form_.Comm.CommandsInhibited = true;
   // A pass that an error ends part-way still leaves the panel able to send and poll.
-  struct EndOfPass {
-    TMainForm& form;
-    ~EndOfPass() {
-      form.Comm.CommandsInhibited = false;
-      if (!form.Ending()) form.StatusTimer.start();
-    }
-  } end{form_};
+  ScopeExit end([this] {
+    form_.Comm.CommandsInhibited = false;
+    if (!form_.Ending()) form_.StatusTimer.start();
+  });
   Pass();
 }
 

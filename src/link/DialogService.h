@@ -34,6 +34,11 @@ class DialogService {
   virtual std::optional<int> PickPort(const std::vector<std::string>& items,
                                       int selected) = 0;
 
+  // Closes every box that is open, as if the operator had closed its window: each one
+  // answers its cautious button. Used when the program must end (a signal) while a box
+  // waits for an answer.
+  virtual void CloseOpenBoxes() {}
+
   // Convenience: a plain message with an OK button.
   void Show(const std::string& text) { Message(DialogKind::Plain, text, {DialogButton::Ok}); }
   // Convenience: the standard error report.

@@ -5,6 +5,7 @@
 #include "app/MainFormView.h"
 #include "app/TMainForm.h"
 #include "link/LineFormat.h"
+#include "link/ScopeExit.h"
 #include "status/CheckListBox.h"
 
 namespace tarvix {
@@ -24,10 +25,7 @@ void StatusPoll::UpdateStatus() {
     return;
   }
   form_.Flags.PollInProgress = true;
-  struct EndOfPoll {
-    bool& flag;
-    ~EndOfPoll() { flag = false; }
-  } end{form_.Flags.PollInProgress};
+  ScopeExit end([this] { form_.Flags.PollInProgress = false; });
 
   PollValues();
   if (RefreshLaserControls) RefreshLaserControls(SystemStatus);

@@ -98,6 +98,16 @@ TEST_F(Executable, ASignalEndsThePanelLikeFileExit) {
   EXPECT_EQ(traffic.find("<<", off + 2), std::string::npos) << "nothing after the exit commands";
 }
 
+TEST_F(Executable, ASignalWhileAStartUpBoxWaitsEndsThePanel) {
+  // No unit anywhere: the panel asks whether to reconnect and waits on that box.
+  std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "none{n}").string() << "\n";
+  const std::string config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
+  const pid_t panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+  std::this_thread::sleep_for(2s);
+  kill(panel, SIGTERM);
+  EXPECT_EQ(WaitExit(panel, 10000ms), 0) << ReadFile(dir / "panel.txt");
+}
+
 TEST_F(Executable, HelpAndAMissingDesktop) {
   const pid_t help = Spawn({TARVIX_PANEL, "--help"}, dir / "help.txt", {});
   EXPECT_EQ(WaitExit(help, 5000ms), 0);

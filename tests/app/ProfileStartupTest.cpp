@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/MainFormView.h"
+#include "app/UnwiredControls.h"
 #include "app/PanelFixture.h"
 #include <QCheckBox>
 
@@ -141,13 +142,16 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
     MainFormView& view = panel.View();
 
     EXPECT_EQ(view.FormOuterSize(), c.outerSize);
-    // A name is a control or a menu item; "shown" also means enabled.
+    // A name is a control or a menu item; "shown" also means enabled, unless the
+    // control has no behaviour yet and so stays disabled.
+    const UnwiredList unwired = UnwiredControls(view);
     auto expectVisible = [&](const std::string& name, bool visible) {
       const QString objectName = QString::fromStdString(name);
       if (QWidget* w = panel.findChild<QWidget*>(objectName)) {
         EXPECT_EQ(w->isVisibleTo(&panel), visible) << name;
+        const bool isUnwired = std::find(unwired.widgets.begin(), unwired.widgets.end(), w) != unwired.widgets.end();
         if (visible) {
-          EXPECT_TRUE(w->isEnabled()) << name;
+          EXPECT_EQ(w->isEnabled(), !isUnwired) << name;
         }
       } else if (QAction* a = panel.findChild<QAction*>(objectName)) {
         EXPECT_EQ(a->isVisible(), visible) << name;
@@ -162,9 +166,51 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
     EXPECT_EQ(panel.Masks.UseLimit, 0x80000000u);
     EXPECT_EQ(panel.windowTitle().toStdString(),
               c.caption + " SW Ver: " + TARVIX_FILE_VERSION + " ComPort: 1");
-    EXPECT_FALSE(view.SystemStatusGrp->isEnabled());
+    EXPECT_TRUE(view.SystemStatusGrp->isEnabled());
+    EXPECT_EQ(view.SystemStatusList->item(0)->flags(), Qt::ItemIsEnabled) << "not user-checkable";
     if (c.more) c.more(panel, view);
     panel.StatusTimer.stop();
+  }
+}
+
+TEST_F(Profiles, TheConfigurationPassSendsExactlyItsLinesPerModel) {
+  // The unit's energy mode and polarization are 2 and 15: the trial "EM 1" is followed by
+  // the mode the unit had, and the polarization is written back as it was read.
+  auto unit = [](const std::string& model, std::function<void(sim::SimConfig&)> change = {}) {
+    return Unit(model, std::move(change));
+  };
+  const std::vector<std::string> head = {";LC:ID?", ";LC:SEC?", ";LC:XL 1"};
+  const std::vector<std::string> edProbes = {";LC:EM?", ";LC:EM 1", ";LC:EM 2", ";LC:PA?", ";LC:PA 15"};
+  auto join = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const std::vector<std::tuple<std::string, sim::SimConfig, std::vector<std::string>>> cases = {
+      {"RV-20", unit("RV-20"), join({head, {";LC:TNO?", ";LC:SA?", ";LC:FL 0"}})},
+      {"RV-10", unit("RV-10"), join({head, {";LC:PA?", ";LC:SA?", ";LC:FL 0"}})},
+      {"RV-30", unit("RV-30"), join({head, edProbes, {";LC:TSS?", ";LC:TNO?", ";LC:SA?", ";LC:FL 0"}})},
+      {"RV-40", unit("RV-40"), join({head, edProbes, {";LC:SA?", ";LC:FL 0"}})},
+      {"RV-40 without energy mode or polarization",
+       unit("RV-40", [](auto& c) { c.energyMode = false; c.polarization = false; }),
+       join({head, {";LC:EM?", ";LC:PA?", ";LC:SA?", ";LC:FL 0"}})},
+      {"KTZ with a lock", unit("KTZ-100", [](auto& c) { c.password = "pw"; }),
+       join({head, edProbes, {";LC:SA?", ";LC:PW?", ";LC:FL 0"}})},
+  };
+  for (const auto& [name, config, lines] : cases) {
+    SCOPED_TRACE(name);
+    ComFolder folder;
+    auto& station = folder.AddUnit(1, config);
+    if (config.energyMode) station.setReplyOverride("EM?", "2");
+    if (config.polarization) station.setReplyOverride("PA?", "15");
+    PanelConfig panelConfig;
+    panelConfig.Ports = folder.Ports();
+    TMainForm panel(dialogs, relauncher, panelConfig, [] { return platform::KeysHeld{}; });
+    ASSERT_TRUE(panel.FormCreate({}));
+    panel.StatusTimer.stop();
+    station.clearTranscript();
+    panel.Initialize();  // the pass again, as Refresh and a recall run it
+    EXPECT_EQ(station.transcript(), lines);
   }
 }
 

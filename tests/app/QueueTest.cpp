@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -129,7 +130,14 @@ TEST_F(Queue, AHundredAndFirstCommandIsRefusedAndTheOperatorIsTold) {
 class Terminal : public Queue {
  protected:
   QComboBox* Edit() { return form->View().SendEdit; }
+  // Types into the focused edit of the shown window, as the operator does.
   void Type(const QString& text) {
+    if (!form->isVisible()) {
+      form->show();
+      QApplication::setActiveWindow(form.get());
+      EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    Edit()->lineEdit()->setFocus();
     Edit()->lineEdit()->clear();
     QTest::keyClicks(Edit()->lineEdit(), text);
   }
@@ -164,6 +172,32 @@ TEST_F(Terminal, EnterSendsTheLineAsTypedAndShowsBlackThenGreen) {
   form->ProcessTasks();
   EXPECT_EQ(unit.transcript().size(), 2u);
   EXPECT_EQ(Edit()->count(), 2);
+}
+
+TEST_F(Terminal, WhatIsTypedGoesOutExactlyNeverCompletedFromTheHistory) {
+  struct Case {
+    QString earlier;  // a line already in the history
+    QString typed;
+  };
+  const std::vector<Case> cases = {
+      {"RR 50", "RR 5"},              // a prefix of an earlier line
+      {"ZRM +1000", "zrm +1"},        // a prefix in another letter case
+      {"PW abc123", "PW"},            // never fills in an earlier password
+      {";LC:ID?", ";LC:I"},
+      {"BC 12", "BC 12 "},            // a trailing space stays
+  };
+  auto& unit = StartWith("RV-20");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    Type(c.earlier);
+    QTest::keyClick(Edit()->lineEdit(), Qt::Key_Return);
+    Type(c.typed);
+    EXPECT_EQ(Edit()->currentText(), c.typed);  // nothing drawn in the field either
+    QTest::keyClick(Edit()->lineEdit(), Qt::Key_Return);
+    unit.clearTranscript();
+    form->ProcessTasks();
+    EXPECT_EQ(unit.transcript(), (std::vector<std::string>{c.earlier.toStdString(), c.typed.toStdString()}));
+  }
 }
 
 TEST_F(Terminal, AnEmptyLineSendsABareLineEndAndJoinsTheHistory) {

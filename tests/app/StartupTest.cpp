@@ -3,7 +3,16 @@
 #include <fstream>
 #include <regex>
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <QGuiApplication>
+#include <clocale>
+
+#include "app/ApplicationSetup.h"
 #include "app/MainFormView.h"
+#include "app/UnwiredControls.h"
 #include "app/PanelFixture.h"
 #include "tarvix_version.h"
 
@@ -33,6 +42,36 @@ TEST_F(Startup, AFoundUnitShowsItsIdentityInTheCaptionAndLabels) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(Startup, TheApplicationAddsNothingToTheCaptionAndKeepsThePoint) {
+  std::setlocale(LC_NUMERIC, "");
+  SetUpApplication();
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  // No display name of its own, which the desktop would append to the caption.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+}
+
+TEST_F(Startup, ControlsWithoutBehaviourStayDisabledAfterEveryLoad) {
+  // The ED-family layout shows (and so enables) the energy box's controls on every load.
+  units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
+  ASSERT_TRUE(Start());
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    const UnwiredList unwired = UnwiredControls(form->View());
+    EXPECT_GT(unwired.widgets.size(), 40u);
+    for (QWidget* w : unwired.widgets) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QAction* a : unwired.items) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    // What works stays live.
+    MainFormView& v = form->View();
+    for (QWidget* w : std::initializer_list<QWidget*>{v.SendEdit, v.SendBtn, v.ResponseList}) {
+      EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(v.Exit1->isEnabled());
+    EXPECT_TRUE(v.EnableLoggingMenu->isEnabled());
+    form->Initialize();  // a later load lays the panel out again
+  }
+  form->StatusTimer.stop();
+}
+
 TEST_F(Startup, NoUnitAsksToReconnectAndYesRestartsWithoutArguments) {
   dialogs.answers = {DialogButton::Yes};
   EXPECT_FALSE(Start());
@@ -46,11 +85,17 @@ TEST_F(Startup, NoUnitAsksToReconnectAndYesRestartsWithoutArguments) {
 }
 
 TEST_F(Startup, NoUnitAndNoExitsWithTheExitCommandsOnTheLastPortScanned) {
+  // A unit of no supported model on COM100: discovery passes it over, the exit reaches it.
+  auto& other = units.AddUnit(100, sim::SimConfig::forModel("XR-9"));
   dialogs.answers = {DialogButton::No};
   EXPECT_FALSE(Start());
   EXPECT_EQ(relauncher.starts, 0);
   EXPECT_TRUE(form->Ending());
   EXPECT_EQ(form->ComPort.Port(), 100);
+  const auto lines = other.transcript();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{";LC:TOP 2", ";LC:EN 0"}));
 }
 
 TEST_F(Startup, NoUnitAndNoWithLeftShiftHeldEntersDemoModeOnPortHundred) {

@@ -1,5 +1,7 @@
 #include <QLabel>
+#include <chrono>
 #include <fstream>
+#include <mutex>
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
@@ -8,6 +10,9 @@
 
 namespace tarvix::test {
 namespace {
+
+using namespace std::chrono_literals;
+using SteadyTime = std::chrono::steady_clock::time_point;
 
 class Poll : public PanelFixture {
  protected:
@@ -183,14 +188,35 @@ TEST_F(Poll, DemoModeAnnouncesNoFaults) {
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Entering Demo Mode"}));
 }
 
-TEST_F(Poll, TheTimerRunsTheNextPollASecondAfterTheLastOne) {
-  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
+TEST_F(Poll, TheTimerRunsTheNextPollNoEarlierThanASecondAfterTheLastOneEnded) {
+  // An RV-20 poll takes six exchanges, so a timer counted from the start of a poll, or
+  // one that fires early, shows up as a shorter gap.
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  std::mutex mutex;
+  std::vector<std::pair<std::string, SteadyTime>> seen;
   ASSERT_TRUE(Start());
   EXPECT_EQ(form->StatusTimer.interval(), 1000);
-  unit.clearTranscript();
-  ASSERT_TRUE(RunUntil([&] { return unit.transcript().size() >= 2; }, 5000));
-  EXPECT_EQ(unit.transcript()[0], ";LC:SS?");
+  unit.setObserver([&](const std::string& line, const std::string&) {
+    std::lock_guard<std::mutex> lock(mutex);
+    seen.emplace_back(line, std::chrono::steady_clock::now());
+  });
+  auto polls = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::count_if(seen.begin(), seen.end(), [](const auto& s) { return s.first == ";LC:ZSS?"; });
+  };
+  ASSERT_TRUE(RunUntil([&] { return polls() >= 4; }, 8000));
   EXPECT_TRUE(form->StatusTimer.isActive());
+  form->StatusTimer.stop();
+  unit.setObserver({});
+  std::lock_guard<std::mutex> lock(mutex);
+  int gaps = 0;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    if (seen[i].first != ";LC:ZSS?" || seen[i - 1].first != ";LC:SS?") continue;
+    // The previous poll's last reply had gone out before the poll ended.
+    EXPECT_GE(seen[i].second - seen[i - 1].second, 1000ms) << "gap " << gaps;
+    ++gaps;
+  }
+  EXPECT_GE(gaps, 2);
 }
 
 }  // namespace
