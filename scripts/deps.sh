@@ -9,6 +9,7 @@ packages=(
   libjpeg62-turbo-dev libx11-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  locales
 )
 
 missing=()

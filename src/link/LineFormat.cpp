@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 namespace tarvix {
 namespace {
@@ -158,28 +159,37 @@ std::string TimeStamp(std::chrono::system_clock::time_point when) {
 
 std::string FormatGeneral(double value) {
   if (value == 0) return "0";
-  // The fewest significant digits (at most 15) that read back as the same value.
+  // std::to_chars never looks at the C library's locale, so the point stays a point
+  // whatever LC_NUMERIC the desktop hands the process.
   char text[64];
+  char* const end = text + sizeof text;
+  // The fewest significant digits (at most 15) that read back as the same value.
   int digits = 1;
+  std::to_chars_result written{};
   for (;; ++digits) {
-    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
-    if (digits == 15 || std::strtod(text, nullptr) == value) break;
+    written = std::to_chars(text, end, value, std::chars_format::scientific, digits - 1);
+    double back = 0;
+    std::from_chars(text, written.ptr, back);
+    if (digits == 15 || back == value) break;
   }
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e-5 && magnitude < 1e15) {
     // Plain notation with exactly those significant digits.
-    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
+    int exponent = 0;
+    const std::string_view power = scientific.substr(scientific.find('e') + 1);
+    std::from_chars(power.data() + (power.front() == '+' ? 1 : 0), power.data() + power.size(), exponent);
     const int decimals = std::max(0, digits - 1 - exponent);
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string s = text;
+    written = std::to_chars(text, end, value, std::chars_format::fixed, decimals);
+    std::string s(text, written.ptr);
     if (s.find('.') != std::string::npos) {
       while (s.back() == '0') s.pop_back();
       if (s.back() == '.') s.pop_back();
     }
     return s;
   }
-  std::snprintf(text, sizeof text, "%.*g", digits, value);
-  return text;
+  written = std::to_chars(text, end, value, std::chars_format::general, digits);
+  return std::string(text, written.ptr);
 }
 
 }  // namespace tarvix

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "link/CVComPort.h"
 #include "link/LineFormat.h"
 
@@ -109,6 +114,27 @@ TEST(LineFormat, GeneralFormatIsTheShortestExactText) {
       {0.1, "0.1"},            {12.5, "12.5"},        {-2147483648.0 * 0.1, "-214748364.8"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text) << value;
+}
+
+TEST(LineFormat, NumbersKeepThePointWhateverTheLocale) {
+  // A locale with a decimal comma, built for this test in a folder of its own.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvix-de-locale";
+  if (!std::filesystem::exists(dir / "de_DE.UTF-8")) {
+    const std::string build = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+    std::filesystem::create_directories(dir);
+    [[maybe_unused]] const int status = std::system(build.c_str());
+  }
+  setenv("LOCPATH", dir.c_str(), 1);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5");  // the locale is in force
+  EXPECT_EQ(FormatGeneral(12345 * 0.1), "1234.5");
+  EXPECT_EQ(FormatGeneral(-0.25), "-0.25");
+  EXPECT_EQ(FormatGeneral(1.5e20), "1.5e+20");
+  EXPECT_EQ(ToDouble("1234.5"), 1234.5);
+  EXPECT_EQ(ToDouble("1234,5"), std::nullopt);
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(LineFormat, TimeStampHasMilliseconds) {
