@@ -52,9 +52,9 @@ AutoFocusGroup::AutoFocusGroup(QWidget* parent) : QGroupBox(QStringLiteral("Auto
   AFStatusgrp = new QGroupBox(QStringLiteral("Status"), this);
   AFStatusgrp->setObjectName(QStringLiteral("AFStatusgrp"));
   AFStatusgrp->setGeometry(186, 16, 208, 124);
+  // Enabled, to read well: the list itself takes no input; the status poll ticks it.
   AFStatusList = new CheckListBox(AFStatusgrp, QStringLiteral("AFStatusList"), AutoFocusStatusItems());
   AFStatusList->setGeometry(6, 18, 196, 6 * AFStatusList->RowHeight() + 4);
-  AFStatusgrp->setEnabled(false);  // ticked by the status poll only
 
   AFCalibratebtn = new QPushButton(QStringLiteral("Calibrate"), this);
   AFCalibratebtn->setObjectName(QStringLiteral("AFCalibratebtn"));

@@ -69,9 +69,9 @@ ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), pa
   ZAxisStatusgrp = new QGroupBox(QStringLiteral("Status"), this);
   ZAxisStatusgrp->setObjectName(QStringLiteral("ZAxisStatusgrp"));
   ZAxisStatusgrp->setGeometry(268, 16, 126, 132);
+  // Enabled, to read well: the list itself takes no input; the status poll ticks it.
   ZAxisStatusList = new CheckListBox(ZAxisStatusgrp, QStringLiteral("ZAxisStatusList"), ZAxisStatusItems());
   ZAxisStatusList->setGeometry(6, 20, 114, 6 * ZAxisStatusList->RowHeight() + 4);
-  ZAxisStatusgrp->setEnabled(false);  // ticked by the status poll only
 
   PostHomePosEdit = MakeField(this, "PostHomePosEdit", "Post Home Position(um)", "1", QRect(8, 190, 80, 22));
 

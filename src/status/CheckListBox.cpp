@@ -10,7 +10,10 @@ CheckListBox::CheckListBox(QWidget* parent, const QString& name,
                            const std::vector<std::string>& items)
     : QListWidget(parent) {
   setObjectName(name);
+  // Shown, not operated: no selection, no editing, no focus, and items that are
+  // enabled but neither user-checkable nor selectable (see SetItems).
   setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::NoFocus);
   setUniformItemSizes(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -23,7 +26,9 @@ void CheckListBox::SetItems(const std::vector<std::string>& items) {
   clear();
   for (const std::string& text : items) {
     auto* item = new QListWidgetItem(QString::fromStdString(text), this);
-    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    // Without Qt::ItemIsUserCheckable a click or the space bar leaves the tick as
+    // it is; the check box is still drawn, from the item's check state.
+    item->setFlags(Qt::ItemIsEnabled);
     item->setCheckState(Qt::Unchecked);
     item->setSizeHint(QSize(0, RowHeight()));
   }

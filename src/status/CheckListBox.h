@@ -1,6 +1,8 @@
 #pragma once
 // A list of check boxes that shows the bits of a status word: item i is ticked when
 // bit i of the word is set. The items are set per model; ticking is the poll's job.
+// The list is enabled, so its items read in the normal text colour, but it takes no
+// input: its items can be neither ticked nor selected, and it never takes the focus.
 
 #include <QListWidget>
 #include <cstdint>

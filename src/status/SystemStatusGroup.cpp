@@ -11,6 +11,7 @@ SystemStatusGroup::SystemStatusGroup(QWidget* parent)
     : QGroupBox(QStringLiteral("System Status"), parent) {
   setObjectName(QStringLiteral("SystemStatusGrp"));
   setGeometry(720, 0, 167, 335);
+  // Enabled, to read well: the list itself takes no input; the status poll ticks it.
   // Designed with the RV-20's items; the profile of the unit replaces them.
   SystemStatusList = new CheckListBox(this, QStringLiteral("SystemStatusList"),
                                       SystemStatusItems(StatusGroup::Rv20, false));
@@ -19,7 +20,6 @@ SystemStatusGroup::SystemStatusGroup(QWidget* parent)
   SystemStatuslbl = new QLabel(QStringLiteral("Status: ----"), this);
   SystemStatuslbl->setObjectName(QStringLiteral("SystemStatuslbl"));
   SystemStatuslbl->setGeometry(8, 314, 151, 16);
-  setEnabled(false);
 }
 
 }  // namespace tarvix

@@ -332,11 +332,16 @@ TEST_F(MainFormViewTest, MotionControls) {
   EXPECT_EQ(view.FocusLevellbl->text(), "Focus Level: ----");
 }
 
-TEST_F(MainFormViewTest, StatusGroupsAreDisabledWithTheirLists) {
-  EXPECT_FALSE(view.SystemStatusGrp->isEnabled());
-  EXPECT_FALSE(view.ZAxisStatusgrp->isEnabled());
-  EXPECT_FALSE(view.AFStatusgrp->isEnabled());
-  EXPECT_FALSE(view.SystemStatusList->isEnabled());
+TEST_F(MainFormViewTest, StatusGroupsAreEnabledButTheirListsTakeNoInput) {
+  EXPECT_TRUE(view.SystemStatusGrp->isEnabled());
+  EXPECT_TRUE(view.ZAxisStatusgrp->isEnabled());
+  EXPECT_TRUE(view.AFStatusgrp->isEnabled());
+  for (CheckListBox* list : {view.SystemStatusList, view.ZAxisStatusList, view.AFStatusList}) {
+    EXPECT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+    EXPECT_EQ(list->focusPolicy(), Qt::NoFocus) << list->objectName().toStdString();
+    for (int i = 0; i < list->count(); ++i)
+      EXPECT_EQ(list->item(i)->flags(), Qt::ItemIsEnabled) << list->objectName().toStdString() << " " << i;
+  }
   EXPECT_EQ(view.SystemStatusList->count(), 18);
   EXPECT_EQ(view.SystemStatusList->Items().at(5), "Shutter Mode Enabled");
   EXPECT_EQ(view.ZAxisStatusList->Items(),
