@@ -6,14 +6,16 @@
 #include <QPushButton>
 
 #include "app/FieldColors.h"
-#include "app/MainFormView.h"
-#include "app/TMainForm.h"
+#include "app/TerminalGroup.h"
+#include "config/PanelContext.h"
+#include "link/ErrorGuard.h"
 
 namespace tarvix {
 
-CommandTerminal::CommandTerminal(TMainForm& form) : QObject(&form), form_(form) {
-  SendEdit = form.View().SendEdit;
-  SendBtn = form.View().SendBtn;
+CommandTerminal::CommandTerminal(PanelContext& context, TerminalGroup& group)
+    : context_(context) {
+  SendEdit = group.SendEdit;
+  SendBtn = group.SendBtn;
   SendEdit->setEditable(true);
   // What was typed goes out: no completion from the history, which would turn
   // "RR 5" into an earlier "RR 50" or fill in a password sent before.
@@ -27,13 +29,13 @@ CommandTerminal::CommandTerminal(TMainForm& form) : QObject(&form), form_(form) 
   }
   connect(SendEdit, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { selectedItem_ = index; });
-  connect(SendBtn, &QPushButton::clicked, this, [this] { form_.Guard().Run([this] { SendBtnClick(); }); });
+  connect(SendBtn, &QPushButton::clicked, this, [this] { context_.Guard.Run([this] { SendBtnClick(); }); });
 }
 
 void CommandTerminal::SendBtnClick() {
   const QString line = SendEdit->currentText();  // as typed, not trimmed
-  form_.Queue.QueueRawMode = true;
-  form_.QueuedCommandToPort(line);
+  // The line travels in the single-byte code page of the wire.
+  context_.Commands.QueuedRawLineToPort(line.toLatin1().toStdString());
   SendEdit->addItem(line);
   SendEdit->setEditText(line);  // stays ready to be sent again
 }
@@ -61,11 +63,11 @@ bool CommandTerminal::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        form_.Guard().Run([this] { SendBtnClick(); });
+        context_.Guard.Run([this] { SendBtnClick(); });
         return true;
       }
       if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier)) {
-        form_.Guard().Run([this] { DeleteSelectedHistoryItem(); });
+        context_.Guard.Run([this] { DeleteSelectedHistoryItem(); });
         return true;
       }
       break;

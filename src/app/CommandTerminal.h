@@ -10,12 +10,13 @@ class QPushButton;
 
 namespace tarvix {
 
-class TMainForm;
+struct PanelContext;
+class TerminalGroup;
 
 class CommandTerminal : public QObject {
   Q_OBJECT
  public:
-  explicit CommandTerminal(TMainForm& form);
+  CommandTerminal(PanelContext& context, TerminalGroup& group);
 
   void SendBtnClick();
   // Character 127 (Ctrl+Backspace): removes the selected history item, if any.
@@ -28,7 +29,7 @@ class CommandTerminal : public QObject {
   void SendEditEnter();
   void SendEditExit();
 
-  TMainForm& form_;
+  PanelContext& context_;
   QComboBox* SendEdit = nullptr;
   QPushButton* SendBtn = nullptr;
   int selectedItem_ = -1;  // the history item the operator picked, -1 after typing

@@ -33,6 +33,11 @@ const char* const kLogWriteFailed =
     "The communication log cannot be written any more (the disk may be full or the file "
     "removed). Logging has been switched off.";
 
+StatusDisplays StatusDisplaysOf(MainFormView& v) {
+  return {v.ZAxisPositionlbl, v.FocusLevellbl, v.ZAxisStatusList, v.AFStatusList,
+          v.TurretPositionlbl, v.SystemStatuslbl, v.SystemStatusList};
+}
+
 constexpr int kPauseAfterExitCommandMs = 100;
 constexpr int kPauseBeforeRestartMs = 500;
 
@@ -63,9 +68,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   DisableUnwiredControls(*view_);
   echo_ = std::make_unique<TerminalEchoList>(view_->ResponseList);
   Comm.SetEcho(echo_.get());
-  terminal_ = std::make_unique<CommandTerminal>(*this);
-  load_ = std::make_unique<SettingsLoad>(*this);
-  poll_ = std::make_unique<StatusPoll>(*this);
+  terminal_ = std::make_unique<CommandTerminal>(context_, *view_->TerminalBoxgrp);
+  load_ = std::make_unique<SettingsLoad>(context_, *view_);
+  poll_ = std::make_unique<StatusPoll>(context_, StatusDisplaysOf(*view_));
 
   Log.OnWriteFailed = [this](const std::string&) { LogWriteFailed(); };
 
@@ -164,7 +169,7 @@ QTextEdit* TMainForm::ResponseList() const { return view_->ResponseList; }
 
 void TMainForm::ClearTerminal() { echo_->Clear(); }
 
-void TMainForm::ParseIDN() { tarvix::ParseIDN(Comm, Identity); }
+void TMainForm::ParseIDN() { ReadIdentity(context_); }
 
 void TMainForm::Initialize() {
   // The pass shows what the model has; what has no behaviour yet stays disabled.
@@ -176,9 +181,11 @@ void TMainForm::UpdateStatus() { poll_->UpdateStatus(); }
 
 void TMainForm::ProcessTasks() { Queue.ProcessTasks(); }
 
-void TMainForm::QueuedCommandToPort(const QString& commandstr) {
-  // Commands travel in the single-byte code page of the line.
-  Queue.QueuedCommandToPort(commandstr.toLatin1().toStdString());
+void TMainForm::QueuedCommandToPort(const std::string& command) { Queue.QueuedCommandToPort(command); }
+
+void TMainForm::QueuedRawLineToPort(const std::string& line) {
+  Queue.QueueRawMode = true;
+  Queue.QueuedCommandToPort(line);
 }
 
 void TMainForm::SetStatusTimerEnabled(bool enabled) {

@@ -11,10 +11,9 @@
 
 #include "app/CommandLine.h"
 #include "app/DeferredQueue.h"
-#include "app/ErrorGuard.h"
+#include "link/ErrorGuard.h"
 #include "app/PanelConfig.h"
-#include "app/PanelState.h"
-#include "config/ModelProfile.h"
+#include "config/PanelContext.h"
 #include "link/CVComPort.h"
 #include "link/CommLog.h"
 #include "link/Communication.h"
@@ -34,7 +33,10 @@ class SettingsLoad;
 class StatusPoll;
 class TerminalEchoList;
 
-class TMainForm : public QMainWindow, private TaskHost {
+class TMainForm : public QMainWindow,
+                  private TaskHost,
+                  private CommandSink,
+                  private ShellActions {
   Q_OBJECT
  public:
   // The keys held "at this moment": read at start and again when the no-device prompt
@@ -50,43 +52,42 @@ class TMainForm : public QMainWindow, private TaskHost {
   bool FormCreate(const CommandLine& commandLine);
 
   // True once ExitApp or RestartApp has run: the program is ending.
-  bool Ending() const { return ending_; }
+  bool Ending() const override { return ending_; }
 
   // Published methods of the panel's logic.
   void ParseIDN();
-  void Initialize();
+  void Initialize() override;
   void UpdateStatus();
   void ProcessTasks();
-  void QueuedCommandToPort(const QString& commandstr);
-  void ExitApp();
-  void RestartApp();
+  // A bare setting command (already in the line's single-byte code page) for the queue.
+  void QueuedCommandToPort(const std::string& command) override;
+  void ExitApp() override;
+  void RestartApp() override;
   // SIGTERM, SIGINT or SIGHUP: any open box is closed and the panel ends as File > Exit
   // ends it, also while start-up still waits on a box.
   void ExitOnSignal();
   void ToggleLoggingState();
   void CommunicationsLost();
   // Empties the command terminal's response list.
-  void ClearTerminal();
+  void ClearTerminal() override;
 
   // Shared state, read by the subsystems and by tests.
   TCVComPort ComPort;
   CommLog Log;
   Communication Comm{ComPort, Log};
-  DeviceIdentity Identity;
-  PanelFlags Flags;
-  StatusMasks Masks;
-  CapabilityFlags Capabilities;
+  PanelState State;
+  DeviceIdentity& Identity = State.Identity;
+  PanelFlags& Flags = State.Flags;
+  StatusMasks& Masks = State.Masks;
+  CapabilityFlags& Capabilities = State.Capabilities;
   DeferredQueue Queue{*this};
   QTimer StatusTimer;
   QTimer TaskTimer;
 
   MainFormView& View() { return *view_; }
   QTextEdit* ResponseList() const;
-  StatusPoll& Poll() { return *poll_; }
-  DialogService& Dialogs() { return dialogs_; }
-  // The one place where errors that escape handlers are reported.
-  ErrorGuard& Guard() { return guard_; }
-  const std::string& UserName() const { return userName_; }
+  // What the subsystems get instead of the form.
+  PanelContext& Context() { return context_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,6 +97,8 @@ class TMainForm : public QMainWindow, private TaskHost {
   Communication& Exchange() override { return Comm; }
   bool PollInProgress() const override { return Flags.PollInProgress; }
   void SetStatusTimerEnabled(bool enabled) override;
+  // CommandSink
+  void QueuedRawLineToPort(const std::string& line) override;
   void SetTaskTimerEnabled(bool enabled) override;
   void ProcessMessagesOnce() override;
   void QueueFull(const std::string& command) override;
@@ -118,6 +121,7 @@ class TMainForm : public QMainWindow, private TaskHost {
 
   DialogService& dialogs_;
   ErrorGuard guard_{dialogs_};
+  PanelContext context_{State, ComPort, Comm, dialogs_, guard_, *this, *this};
   Relauncher& relauncher_;
   PanelConfig config_;
   KeysReader keys_;

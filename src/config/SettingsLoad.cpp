@@ -5,10 +5,12 @@
 #include <stdexcept>
 
 #include "app/MainFormView.h"
-#include "app/TMainForm.h"
 #include "config/ModelProfile.h"
+#include "config/PanelContext.h"
 #include "config/ProfileLayout.h"
 #include "control/LabeledEdit.h"
+#include "link/CVComPort.h"
+#include "link/Communication.h"
 #include "link/LineFormat.h"
 #include "link/ScopeExit.h"
 #include "status/StatusWords.h"
@@ -27,50 +29,57 @@ int StrToInt(const std::string& reply) {
 
 }  // namespace
 
+void ReadIdentity(PanelContext& context) {
+  ParseIDN(context.Comm, context.State.Identity);
+  context.State.Traits = TraitsOf(context.State.Identity.Model);
+}
+
 void SettingsLoad::Initialize() {
-  if (form_.Flags.DemoMode) {
+  ShellActions& shell = context_.Shell;
+  if (context_.State.Flags.DemoMode) {
     // Nothing is sent: only the demo identity shows, and the poll waits for start-up.
-    form_.StatusTimer.stop();
-    ApplyDemoIdentityDisplay(form_.View(), TARVIX_FILE_VERSION);
+    shell.SetStatusTimerEnabled(false);
+    ApplyDemoIdentityDisplay(view_, TARVIX_FILE_VERSION);
     return;
   }
-  form_.StatusTimer.stop();
-  form_.Comm.CommandsInhibited = true;
+  shell.SetStatusTimerEnabled(false);
+  context_.Comm.CommandsInhibited = true;
   // A pass that an error ends part-way still leaves the panel able to send and poll.
-  ScopeExit end([this] {
-    form_.Comm.CommandsInhibited = false;
-    if (!form_.Ending()) form_.StatusTimer.start();
+  ScopeExit end([this, &shell] {
+    context_.Comm.CommandsInhibited = false;
+    if (!shell.Ending()) shell.SetStatusTimerEnabled(true);
   });
   Pass();
 }
 
 std::string SettingsLoad::SendUninhibited(const std::string& command) {
-  form_.Comm.CommandsInhibited = false;
-  const std::string reply = form_.Comm.SendCommand(command);
-  form_.Comm.CommandsInhibited = true;
+  context_.Comm.CommandsInhibited = false;
+  const std::string reply = context_.Comm.SendCommand(command);
+  context_.Comm.CommandsInhibited = true;
   return reply;
 }
 
 void SettingsLoad::Pass() {
-  Communication& comm = form_.Comm;
-  MainFormView& view = form_.View();
-  const DeviceIdentity& id = form_.Identity;
-  CapabilityFlags& flags = form_.Capabilities;
+  Communication& comm = context_.Comm;
+  MainFormView& view = view_;
+  PanelState& state = context_.State;
+  const DeviceIdentity& id = state.Identity;
+  CapabilityFlags& flags = state.Capabilities;
 
-  form_.ParseIDN();
-  ApplyIdentityDisplay(view, id, TARVIX_FILE_VERSION, form_.ComPort.Port());
+  ReadIdentity(context_);
+  const ModelTraits& traits = state.Traits;
+  ApplyIdentityDisplay(view, id, TARVIX_FILE_VERSION, context_.Port.Port());
   view.MagnificationEdit->setText("1");
   ApplyServiceMenu(view, comm.QueryInteger("SEC"));
   SendUninhibited("XL 1");
-  form_.Masks.UseLimit = kUseLimitMask;
+  state.Masks.UseLimit = kUseLimitMask;
 
-  const Profile profile = SelectProfile(id.Model);
-  switch (profile) {
-    case Profile::Rv20:
-      ApplyRv20Layout(view, form_.Masks, flags);
+  switch (traits.Family) {
+    case ModelFamily::Rv20:
+      ApplyRv20Layout(view, state.Masks, flags);
       break;
-    case Profile::EdFamily: {
-      ApplyEdFamilyLayout(view, id, form_.Masks, flags);
+    case ModelFamily::EdFamily: {
+      ApplyEdFamilyLayout(view, id, state.Masks, flags);
       const std::string em = comm.QueryDevice("EM");
       std::string trial;
       int mode = 0;
@@ -86,26 +95,26 @@ void SettingsLoad::Pass() {
       ApplyEdLevelSelector(view, flags);
       ApplyEdPolarization(view, pa, paCommand, flags);
       ApplyEdFamilyLayoutFinish(view, id, flags);
-      if (IsRv30(id.Model)) ApplyTurretCapability(view, comm.QueryDevice("TSS"), flags);
+      if (traits.Rv30) ApplyTurretCapability(view, comm.QueryDevice("TSS"), flags);
       break;
     }
-    case Profile::Rv10:
-      ApplyRv10Layout(view, form_.Masks, flags);
+    case ModelFamily::Rv10:
+      ApplyRv10Layout(view, state.Masks, flags);
       ApplyRv10Polarization(view, comm.QueryDevice("PA"), flags);
       ApplyRv10LevelFields(view, id.Wavelengths);
       break;
-    case Profile::None:
+    case ModelFamily::None:
       break;
   }
-  if (id.Model == "RV-20" || id.Model == "RV-30") {
+  if (traits.TurretQuery) {
     ApplyObjectiveCount(view, comm.QueryInteger("TNO"), flags);
   }
   ApplyAngleCapability(view, comm.QueryDevice("SA"), flags);
-  if (IsKtzModel(id.Model)) ApplyUnlockCapability(view, comm.QueryDevice("PW"), flags);
+  if (traits.Ktz) ApplyUnlockCapability(view, comm.QueryDevice("PW"), flags);
 
   comm.CommandsInhibited = false;
   comm.SendCommand("FL 0");
-  form_.ClearTerminal();
+  context_.Shell.ClearTerminal();
 }
 
 }  // namespace tarvix

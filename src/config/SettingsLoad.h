@@ -8,11 +8,15 @@
 
 namespace tarvix {
 
-class TMainForm;
+class MainFormView;
+struct PanelContext;
+
+// Queries the unit's identity into the shared state, with the traits of its model.
+void ReadIdentity(PanelContext& context);
 
 class SettingsLoad {
  public:
-  explicit SettingsLoad(TMainForm& form) : form_(form) {}
+  SettingsLoad(PanelContext& context, MainFormView& view) : context_(context), view_(view) {}
 
   void Initialize();
 
@@ -21,7 +25,8 @@ class SettingsLoad {
   // Runs a setting command in one of the short windows where commands may go out.
   std::string SendUninhibited(const std::string& command);
 
-  TMainForm& form_;
+  PanelContext& context_;
+  MainFormView& view_;
 };
 
 }  // namespace tarvix

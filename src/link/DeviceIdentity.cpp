@@ -3,6 +3,7 @@
 #include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/LineFormat.h"
+#include "link/ModelTraits.h"
 #include "link/platform/Clock.h"
 
 namespace tarvix {
@@ -18,20 +19,9 @@ std::string TakeField(std::string& rest) {
   return field;
 }
 
-bool Contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
-bool IsSupportedModel(const std::string& model) {
-  return model == "RV-10" || model == "RV-20" || model == "RV-30" || model == "RV-40" ||
-         model == "RV-40B" || Contains(model, "KTZ");
-}
-
-bool UsesShortLayout(const std::string& model) {
-  return model == "RV-20" || model == "RV-10" || Contains(model, "KTZ");
-}
+bool IsSupportedModel(const std::string& model) { return TraitsOf(model).Supported; }
 
 void ParseIdentityReply(const std::string& reply, DeviceIdentity& id) {
   if (reply.size() <= 10) {
@@ -53,7 +43,7 @@ void ParseIdentityReply(const std::string& reply, DeviceIdentity& id) {
   if (!serial) return;
   id.SerialNumber = *serial;
   id.FirmwareVersion = TakeField(rest);
-  if (!UsesShortLayout(id.Model)) id.FpgaVersion = TakeField(rest);
+  if (!TraitsOf(id.Model).ShortLayout) id.FpgaVersion = TakeField(rest);
   id.Wavelengths = TakeField(rest);
   id.SlitText = rest;
   // A slit text that does not start with a number leaves the slit size as it was;

@@ -27,9 +27,6 @@ struct DeviceIdentity {
 // designation containing "KTZ" (exact, case-sensitive).
 bool IsSupportedModel(const std::string& model);
 
-// True when the model uses the short reply layout (no FPGA field).
-bool UsesShortLayout(const std::string& model);
-
 // Fills the identity from one trimmed "ID" reply. Fields the reply does not reach keep
 // their values, as do all fields after a serial that is not an integer.
 void ParseIdentityReply(const std::string& reply, DeviceIdentity& identity);

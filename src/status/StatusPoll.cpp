@@ -2,8 +2,10 @@
 
 #include <QLabel>
 
-#include "app/MainFormView.h"
-#include "app/TMainForm.h"
+#include "config/PanelContext.h"
+#include "link/CVComPort.h"
+#include "link/Communication.h"
+#include "link/DialogService.h"
 #include "link/LineFormat.h"
 #include "link/ScopeExit.h"
 #include "status/CheckListBox.h"
@@ -16,16 +18,17 @@ void StatusPoll::ClearFaultLatches() {
 }
 
 void StatusPoll::UpdateStatus() {
-  if (!form_.ComPort.Open()) {
-    const DialogButton answer = form_.Dialogs().Message(
+  if (!context_.Port.Open()) {
+    const DialogButton answer = context_.Dialogs.Message(
         DialogKind::Warning, "Port no longer available, restart?",
         {DialogButton::Yes, DialogButton::No});
-    if (answer == DialogButton::Yes) form_.RestartApp();
-    else form_.ExitApp();
+    if (answer == DialogButton::Yes) context_.Shell.RestartApp();
+    else context_.Shell.ExitApp();
     return;
   }
-  form_.Flags.PollInProgress = true;
-  ScopeExit end([this] { form_.Flags.PollInProgress = false; });
+  PanelFlags& flags = context_.State.Flags;
+  flags.PollInProgress = true;
+  ScopeExit end([&flags] { flags.PollInProgress = false; });
 
   PollValues();
   if (RefreshLaserControls) RefreshLaserControls(SystemStatus);
@@ -33,31 +36,31 @@ void StatusPoll::UpdateStatus() {
 }
 
 void StatusPoll::PollValues() {
-  Communication& comm = form_.Comm;
-  MainFormView& view = form_.View();
-  const std::string& model = form_.Identity.Model;
-  if (model == "RV-20") {
+  Communication& comm = context_.Comm;
+  const StatusDisplays& view = displays_;
+  const ModelTraits& traits = context_.State.Traits;
+  if (traits.ZAxisFitted) {
     ZAxisStatus = comm.QueryInteger("ZSS");
     AutoFocusStatus = comm.QueryInteger("ASS");
     ZPositionCount = comm.QueryInteger("ZSC");
-    view.ZAxisPositionlbl->setText(
+    view.ZAxisPosition->setText(
         QString::fromStdString("Z-Axis Position(um): " + FormatGeneral(ZPositionCount * 0.1)));
     FocusLevel = FocusLevelFromReading(comm.QueryInteger("AFL"));
-    view.FocusLevellbl->setText(QString("Focus Level: %1").arg(FocusLevel));
-    view.ZAxisStatusList->ApplyWord(static_cast<std::uint32_t>(ZAxisStatus));
-    view.AFStatusList->ApplyWord(static_cast<std::uint32_t>(AutoFocusStatus));
+    view.FocusLevel->setText(QString("Focus Level: %1").arg(FocusLevel));
+    view.ZAxisStatus->ApplyWord(static_cast<std::uint32_t>(ZAxisStatus));
+    view.AutoFocusStatus->ApplyWord(static_cast<std::uint32_t>(AutoFocusStatus));
   }
-  if ((model == "RV-20" || model == "RV-30") && form_.Capabilities.TurretFitted) {
+  if (traits.TurretQuery && context_.State.Capabilities.TurretFitted) {
     TurretPosition = comm.QueryInteger("TCT");
-    view.TurretPositionlbl->setText(QString("Position: %1").arg(TurretPosition));
+    view.TurretPosition->setText(QString("Position: %1").arg(TurretPosition));
   }
   SystemStatus = static_cast<std::uint32_t>(comm.QueryInteger("SS"));
-  view.SystemStatuslbl->setText(QString("Status: %1").arg(SystemStatus));
+  view.SystemStatus->setText(QString("Status: %1").arg(SystemStatus));
   view.SystemStatusList->ApplyWord(SystemStatus);
 }
 
 void StatusPoll::AnnounceFaults() {
-  const StatusMasks& masks = form_.Masks;
+  const StatusMasks& masks = context_.State.Masks;
   Announce(masks.LaserOverTemp, TemperatureFaultShown, "Temperature Fault", "Temperature Fault");
   Announce(masks.LaserCommError, CommErrorShown, "Laser comm error", "Laser comm error");
   Announce(masks.UseLimit, UseLimitShown, "Use limit reached. Contact service.",
@@ -75,8 +78,8 @@ void StatusPoll::Announce(std::uint32_t mask, bool& shown, const char* boxText,
   }
   if (shown) return;
   shown = true;
-  form_.Dialogs().Show(boxText);
-  form_.Log.Append(logText);
+  context_.Dialogs.Show(boxText);
+  context_.Comm.Log().Append(logText);
 }
 
 }  // namespace tarvix

@@ -6,13 +6,28 @@
 #include <cstdint>
 #include <functional>
 
+class QLabel;
+
 namespace tarvix {
 
-class TMainForm;
+struct PanelContext;
+class CheckListBox;
+
+// Where the poll shows what it read.
+struct StatusDisplays {
+  QLabel* ZAxisPosition;
+  QLabel* FocusLevel;
+  CheckListBox* ZAxisStatus;
+  CheckListBox* AutoFocusStatus;
+  QLabel* TurretPosition;
+  QLabel* SystemStatus;
+  CheckListBox* SystemStatusList;
+};
 
 class StatusPoll {
  public:
-  explicit StatusPoll(TMainForm& form) : form_(form) {}
+  StatusPoll(PanelContext& context, StatusDisplays displays)
+      : context_(context), displays_(displays) {}
 
   void UpdateStatus();
   // Start-up clears the temperature and communication latches.
@@ -23,7 +38,7 @@ class StatusPoll {
   std::int32_t ZAxisStatus = 0;
   std::int32_t AutoFocusStatus = 0;
   std::int32_t ZPositionCount = 0;
-  std::int32_t FocusLevel = 0;
+  std::int64_t FocusLevel = 0;
   std::int32_t TurretPosition = 0;
 
   bool TemperatureFaultShown = false;
@@ -38,10 +53,15 @@ class StatusPoll {
   void AnnounceFaults();
   void Announce(std::uint32_t mask, bool& shown, const char* boxText, const char* logText);
 
-  TMainForm& form_;
+  PanelContext& context_;
+  StatusDisplays displays_;
 };
 
 // The focus level shown for an "AFL" reading: 2047 - r up to 2047, 2046 - r above it.
-constexpr std::int32_t FocusLevelFromReading(std::int32_t r) { return r <= 2047 ? 2047 - r : 2046 - r; }
+// Wide enough for every 32-bit reading the unit may send.
+constexpr std::int64_t FocusLevelFromReading(std::int32_t r) {
+  const std::int64_t reading = r;
+  return reading <= 2047 ? 2047 - reading : 2046 - reading;
+}
 
 }  // namespace tarvix

@@ -113,7 +113,7 @@ TEST_F(Queue, ADrainGivesWayWhileAPollRuns) {
 
 TEST_F(Queue, AHundredAndFirstCommandIsRefusedAndTheOperatorIsTold) {
   auto& unit = StartWith("RV-40");
-  for (int i = 1; i <= 102; ++i) form->QueuedCommandToPort(QString("BC %1").arg(i));
+  for (int i = 1; i <= 102; ++i) form->QueuedCommandToPort("BC " + std::to_string(i));
   EXPECT_EQ(form->Queue.Count(), DeferredQueue::kCapacity);
   ASSERT_EQ(dialogs.shown.size(), 1u);  // told once, not once per refused command
   EXPECT_NE(dialogs.shown[0].text.find("\"BC 101\""), std::string::npos);

@@ -1,4 +1,4 @@
-#include "app/ErrorGuard.h"
+#include "link/ErrorGuard.h"
 
 #include <cstdio>
 #include <exception>
