@@ -30,19 +30,23 @@ void Communication::LogLine(const std::string& line) {
 void Communication::SendLine(const std::string& line) {
   lastCommand_ = line;
   port_.Write(line + "\r\n");
-  LogLine("Sent    (" + Now() + "): " + ShownForm(lastCommand_));
+  LogLine("Sent    (" + Now() + "): " + Printable(ShownForm(lastCommand_)));
 }
 
 std::string Communication::ReadResponse() {
   const std::string reply = TrimRight(port_.Read());
-  LogLine("Received(" + Now() + "): " + reply);
+  // The reply goes back to the caller byte for byte; only its shown form is escaped,
+  // so that a CR or NUL inside it can neither forge a log line nor cut one short.
+  LogLine("Received(" + Now() + "): " + Printable(reply));
   return reply;
 }
 
 std::string Communication::ShowExchange() {
-  if (echo_) echo_->AppendLine("(" + Now() + ") " + TrimRight(ShownForm(lastCommand_)), EchoColor::Black);
+  if (echo_) {
+    echo_->AppendLine("(" + Now() + ") " + Printable(TrimRight(ShownForm(lastCommand_))), EchoColor::Black);
+  }
   const std::string reply = ReadResponse();
-  if (echo_) echo_->AppendLine("(" + Now() + ") " + reply, EchoColor::Green);
+  if (echo_) echo_->AppendLine("(" + Now() + ") " + Printable(reply), EchoColor::Green);
   return reply;
 }
 

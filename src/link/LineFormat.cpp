@@ -91,6 +91,25 @@ std::string ShownForm(const std::string& line) {
   return line.substr(0, end);
 }
 
+std::string Printable(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+    const bool ambiguousBackslash = c == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
+    if (control || ambiguousBackslash) {
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 0x0F];
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
 std::string TrimRight(const std::string& text) {
   std::size_t end = text.size();
   while (end > 0 && IsTrimmed(static_cast<unsigned char>(text[end - 1]))) --end;

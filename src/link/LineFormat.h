@@ -23,6 +23,15 @@ std::string BuildSettingLine(const std::string& command);
 // never shown. The bare word and its query are shown whole.
 std::string ShownForm(const std::string& line);
 
+// The form in which bytes from the wire or typed by the operator are shown in the log
+// and the terminal: control characters (0x00-0x1F, 0x7F) and the bytes 0x80-0x9F, which
+// have no printable Latin-1 character, become "\xHH" with two upper-case hex digits,
+// so that no byte can start a new line, cut the line short or hide. A backslash stays
+// as it is, except where an "x" follows it: there it becomes "\x5C", so that a
+// received "\x0D" (four characters) never reads like an escaped CR. Every other byte
+// stays as it is.
+std::string Printable(const std::string& text);
+
 // A reply without its trailing spaces and control characters (CR, LF and the like);
 // leading characters stay.
 std::string TrimRight(const std::string& text);

@@ -181,6 +181,54 @@ TEST_F(Exchange, TheLogHoldsAFirstLineThenSentAndReceivedLines) {
   EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(Exception Error \()" + kStamp)));
 }
 
+TEST_F(Exchange, ControlCharactersInAReplyAreShownEscapedAndReturnedAsReceived) {
+  using namespace std::string_literals;
+  // CR LF marks the end here, so that the CR inside the reply reaches the panel in
+  // one piece whatever chunks the pseudo-terminal delivers.
+  port.SetEndOfResponse("\r\n");
+  ASSERT_TRUE(log.Start());
+  const std::string received = "OK\rReceived(00:00:00.000): FAKE\0hidden\x9B"s;
+  auto reply = Async([&] { return comm.SendCommand("EN 0"); });
+  EXPECT_EQ(Answer(received + "\r\n"), ";LC:EN 0\r\n");
+  EXPECT_EQ(reply.get(), received);  // byte for byte, the NUL and the CR included
+  auto query = Async([&] { return comm.QueryDevice("ID"); });
+  Answer(received + "\r\n");
+  EXPECT_EQ(query.get(), received);
+  // A typed line with control characters is shown escaped too.
+  auto raw = Async([&] { comm.SendRawCommand("A\x1B[2JB\tC"); });
+  EXPECT_EQ(Answer("x\r\n"), "A\x1B[2JB\tC\r\n");
+  raw.get();
+
+  const std::string shownReply = R"(OK\\x0DReceived\(00:00:00\.000\): FAKE\\x00hidden\\x9B)";
+  ASSERT_EQ(echo.lines.size(), 4u);
+  EXPECT_TRUE(std::regex_match(echo.lines[1].first, std::regex(R"(\()" + kStamp + R"(\) )" + shownReply)))
+      << echo.lines[1].first;
+  EXPECT_EQ(echo.lines[1].second, EchoColor::Green);
+  EXPECT_TRUE(std::regex_match(echo.lines[2].first, std::regex(R"(\()" + kStamp + R"(\) A\\x1B\[2JB\\x09C)")))
+      << echo.lines[2].first;
+  EXPECT_EQ(echo.lines[2].second, EchoColor::Black);
+
+  std::ifstream in(logPath, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string file = all.str();
+  EXPECT_EQ(file.find('\0'), std::string::npos);
+  for (std::size_t at = file.find('\r'); at != std::string::npos; at = file.find('\r', at + 1)) {
+    EXPECT_EQ(file.compare(at, 2, "\r\n"), 0) << "a CR that does not end a line at " << at;
+  }
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 7u);
+  int receivedLines = 0;
+  for (const auto& line : lines) receivedLines += line.find("Received(") == 0 ? 1 : 0;
+  EXPECT_EQ(receivedLines, 3);  // one for each exchange, none forged
+  for (const std::size_t i : {2u, 4u}) {
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex(R"(Received\()" + kStamp + R"(\): )" + shownReply)))
+        << lines[i];
+  }
+  EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(Sent    \()" + kStamp + R"(\): A\\x1B\[2JB\\x09C)")))
+      << lines[5];
+}
+
 TEST_F(Exchange, SwitchingLoggingOffAndOnTruncatesTheFile) {
   ASSERT_TRUE(log.Start());
   auto reply = Async([&] { return comm.QueryDevice("EN"); });

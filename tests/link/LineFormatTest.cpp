@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,69 @@ TEST(LineFormat, TrimRightRemovesTrailingSpacesAndControlCharactersOnly) {
   EXPECT_EQ(TrimRight("OK\r\n"), "OK");
   EXPECT_EQ(TrimRight("\r\n \t"), "");
   EXPECT_EQ(TrimRight("a b"), "a b");
+}
+
+// Reads a shown form back into bytes: "\xHH" is one byte, anything else itself.
+std::string FromPrintable(const std::string& shown) {
+  std::string bytes;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown.compare(i, 2, "\\x") == 0 && i + 3 < shown.size() &&
+        std::isxdigit(static_cast<unsigned char>(shown[i + 2])) &&
+        std::isxdigit(static_cast<unsigned char>(shown[i + 3]))) {
+      bytes += static_cast<char>(std::stoi(shown.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      bytes += shown[i];
+    }
+  }
+  return bytes;
+}
+
+TEST(LineFormat, PrintableShowsControlAndC1BytesEscapedAndReadsBackUnambiguously) {
+  using namespace std::string_literals;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"OK", "OK"},
+      {"  42", "  42"},
+      {"A\rB", "A\\x0DB"},
+      {"A\nB", "A\\x0AB"},
+      {"\r\n", "\\x0D\\x0A"},
+      {"AB\0CD"s, "AB\\x00CD"},
+      {"\0"s, "\\x00"},
+      {"\t", "\\x09"},
+      {"\x1B[2J", "\\x1B[2J"},
+      {"\x1F", "\\x1F"},
+      {" ~", " ~"},
+      {"\x7F", "\\x7F"},
+      {"\x80", "\\x80"},
+      {"\x9F", "\\x9F"},
+      {"\xA0\xE9\xFF", "\xA0\xE9\xFF"},  // printable Latin-1 stays
+      {"C:\\temp", "C:\\temp"},            // a backslash stays as it is
+      {"\\", "\\"},
+      {"a\\\\b", "a\\\\b"},
+      {"\\x0D", "\\x5Cx0D"},  // but not where it would read as an escape
+      {"\\X0D", "\\X0D"},
+      {"\\\r", "\\\\x0D"},
+      {"1\rReceived(00:00:00.000): 0", "1\\x0DReceived(00:00:00.000): 0"},
+  };
+  for (const auto& [bytes, shown] : cases) {
+    EXPECT_EQ(Printable(bytes), shown) << '"' << bytes << '"';
+    EXPECT_EQ(FromPrintable(Printable(bytes)), bytes) << '"' << bytes << '"';
+  }
+
+  // Every single byte: escaped exactly when it is a control character or in 0x80-0x9F,
+  // and no shown form holds a control character or a C1 byte.
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    const bool escaped = b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
+    const std::string shown = Printable(one);
+    EXPECT_EQ(shown.size(), escaped ? 4u : 1u) << b;
+    for (const char c : shown) {
+      const auto u = static_cast<unsigned char>(c);
+      EXPECT_FALSE(u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F)) << b;
+    }
+    EXPECT_EQ(FromPrintable(shown), one) << b;
+  }
 }
 
 TEST(LineFormat, IntegerConversionOfReplies) {
