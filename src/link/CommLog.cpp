@@ -1,5 +1,9 @@
 #include "link/CommLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -15,11 +19,46 @@ std::string Format(const char* pattern, std::chrono::system_clock::time_point wh
   return std::string(text, n);
 }
 
+// The user name as a part of a file name in the working folder: only printable ASCII
+// stays, never a path separator, and no dot of a ".." run.
+std::string SafeNamePart(const std::string& user) {
+  std::string safe = user;
+  for (std::size_t i = 0; i < safe.size(); ++i) {
+    const auto c = static_cast<unsigned char>(user[i]);
+    const bool inDots = c == '.' && ((i > 0 && user[i - 1] == '.') ||
+                                     (i + 1 < user.size() && user[i + 1] == '.'));
+    if (c < 0x20 || c > 0x7E || c == '/' || c == '\\' || inDots) safe[i] = '_';
+  }
+  return safe;
+}
+
 }  // namespace
 
 std::string CommLog::FileName(const std::string& user,
                               std::chrono::system_clock::time_point start) {
-  return "TarvixLogFile_" + user + "_" + Format("%m-%d-%y_%H-%M-%S", start) + ".txt";
+  return "TarvixLogFile_" + SafeNamePart(user) + "_" + Format("%m-%d-%y_%H-%M-%S", start) + ".txt";
+}
+
+CommLog::~CommLog() { CloseFile(); }
+
+void CommLog::CloseFile() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool CommLog::WriteAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;  // a full disk, the file size limit, an I/O error
+    }
+  }
+  return true;
 }
 
 void CommLog::Bind(const std::string& path) {
@@ -29,28 +68,27 @@ void CommLog::Bind(const std::string& path) {
 
 bool CommLog::Start() {
   enabled_ = false;
-  file_.close();
-  file_.clear();
-  file_.open(path_, std::ios::binary | std::ios::trunc);
-  if (!file_) return false;
+  CloseFile();
+  // O_NOFOLLOW: a link planted under the predictable name is refused, not followed.
+  // O_CLOEXEC: a panel that restarts itself does not hand the file on.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0) return false;
   const auto now = std::chrono::system_clock::now();
-  file_ << "Tarvix3 Communication Log File " << Format("%x", now) << ","
-        << Format("%X", now) << "\r\n";
-  file_.flush();
-  if (!file_) return false;
+  if (!WriteAll("Tarvix3 Communication Log File " + Format("%x", now) + "," + Format("%X", now) +
+                "\r\n")) {
+    CloseFile();
+    return false;
+  }
   enabled_ = true;
   return true;
 }
 
 void CommLog::Append(const std::string& line) {
   if (!enabled_) return;
-  file_ << line << "\r\n";
-  file_.flush();
-  if (file_) return;
+  if (WriteAll(line + "\r\n")) return;
   // The file cannot grow: logging goes off and the owner hears of it once.
   enabled_ = false;
-  file_.close();
-  file_.clear();
+  CloseFile();
   if (OnWriteFailed) OnWriteFailed(path_);
 }
 

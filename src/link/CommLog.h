@@ -3,7 +3,6 @@
 // on, receives a line for every command sent and every reply read.
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -11,9 +10,17 @@ namespace tarvix {
 
 class CommLog {
  public:
-  // "TarvixLogFile_" + user + "_" + start stamp "mm-dd-yy_hh-nn-ss" + ".txt".
+  // "TarvixLogFile_" + user + "_" + start stamp "mm-dd-yy_hh-nn-ss" + ".txt". The user
+  // name cannot lead out of the working folder: path separators ("/", "\\"), ".."
+  // (each of its dots), control characters and bytes outside printable ASCII each
+  // become "_".
   static std::string FileName(const std::string& user,
                               std::chrono::system_clock::time_point start);
+
+  CommLog() = default;
+  ~CommLog();
+  CommLog(const CommLog&) = delete;
+  CommLog& operator=(const CommLog&) = delete;
 
   // Binds the file name for the whole run; logging is off.
   void Bind(const std::string& path);
@@ -22,7 +29,10 @@ class CommLog {
   bool Enabled() const { return enabled_; }
 
   // Switches logging on: the file is created anew (truncated) and starts with its
-  // first line. Returns false, with logging off, when the file cannot be written.
+  // first line. Returns false, with logging off, when the file cannot be written. A
+  // symbolic link at the path is never followed (Start() fails and its target stays
+  // untouched), and the descriptor is closed on exec, so a restarted panel does not
+  // inherit it.
   bool Start();
   // Switches logging off; the file stays as it is and later exchanges add nothing.
   void Stop() { enabled_ = false; }
@@ -38,8 +48,11 @@ class CommLog {
   std::function<void(const std::string& path)> OnWriteFailed;
 
  private:
+  void CloseFile();
+  bool WriteAll(const std::string& bytes);
+
   std::string path_;
-  std::ofstream file_;
+  int fd_ = -1;
   bool enabled_ = false;
 };
 

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -336,6 +339,136 @@ TEST(CommLogFile, NameAndUnwritablePlace) {
   EXPECT_FALSE(started);
   EXPECT_FALSE(log.Enabled());
   EXPECT_EQ(failures, 0);  // Start reports through its result
+}
+
+TEST(CommLogFile, TheUserNameCannotLeadOutOfTheWorkingFolder) {
+  using namespace std::string_literals;
+  const auto start = std::chrono::system_clock::now();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ada", "ada"},
+      {"Ada Lovelace", "Ada Lovelace"},
+      {"j.doe", "j.doe"},
+      {"a-b_c~!", "a-b_c~!"},
+      {"", ""},
+      {"../../etc/x", "______etc_x"},
+      {"..", "__"},
+      {"...", "___"},
+      {"a..b", "a__b"},
+      {"a/b", "a_b"},
+      {"/", "_"},
+      {"a\\b", "a_b"},
+      {"..\\..\\x", "______x"},
+      {"a\nb", "a_b"},
+      {"a\rb\tc", "a_b_c"},
+      {"a\0b"s, "a_b"},
+      {"\x1F\x7F", "__"},
+      {"J\xC3\xBCrgen", "J__rgen"},  // bytes outside printable ASCII
+      {"\x80\xFF", "__"},
+  };
+  for (const auto& [user, part] : cases) {
+    const std::string name = CommLog::FileName(user, start);
+    EXPECT_EQ(name.substr(0, 14 + part.size() + 1), "TarvixLogFile_" + part + "_") << '"' << user << '"';
+    EXPECT_EQ(name.size(), 14 + part.size() + 1 + 17 + 4) << '"' << user << '"';
+    EXPECT_EQ(name.find('/'), std::string::npos);
+    EXPECT_EQ(name.find('\\'), std::string::npos);
+    EXPECT_EQ(name.find(".."), std::string::npos);
+    for (const char c : name) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << '"' << user << '"';
+  }
+}
+
+class CommLogPlace : public ::testing::Test {
+ protected:
+  CommLogPlace() {
+    dir = std::filesystem::temp_directory_path() /
+          ("tarvix-logplace-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  ~CommLogPlace() override { std::filesystem::remove_all(dir); }
+
+  static std::string Contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(CommLogPlace, ALinkPlantedUnderTheLogNameIsNotFollowed) {
+  const auto target = dir / "target.txt";
+  { std::ofstream(target, std::ios::binary) << "keep me\n"; }
+  const auto planted = dir / "TarvixLogFile_ada_01-31-25_14-05-09.txt";
+  std::filesystem::create_symlink(target, planted);
+  const auto dangling = dir / "TarvixLogFile_bob_01-31-25_14-05-09.txt";
+  const auto nowhere = dir / "would-be-created.txt";
+  std::filesystem::create_symlink(nowhere, dangling);
+
+  for (const auto& link : {planted, dangling}) {
+    CommLog log;
+    int failures = 0;
+    log.OnWriteFailed = [&](const std::string&) { ++failures; };
+    log.Bind(link.string());
+    EXPECT_FALSE(log.Start()) << link;
+    EXPECT_FALSE(log.Enabled()) << link;
+    log.Append("Sent    (00:00:00.000): ;LC:ID?");
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+  }
+  EXPECT_EQ(Contents(target), "keep me\n");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST_F(CommLogPlace, TheLogIsCreatedWithItsModeAndIsNotHandedToAProgramStartedLater) {
+  const auto path = dir / "TarvixLogFile_ada.txt";
+  { std::ofstream(path, std::ios::binary) << "an earlier run's lines\r\n"; }
+  // Every descriptor of this process that is open on the log file.
+  const auto descriptorsOnLog = [&] {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const auto target = std::filesystem::read_symlink(entry.path(), ec);
+      if (!ec && target == std::filesystem::canonical(path)) {
+        found.push_back(std::stoi(entry.path().filename().string()));
+      }
+    }
+    return found;
+  };
+  {
+    CommLog log;
+    log.Bind(path.string());
+    ASSERT_TRUE(log.Start());
+    const auto fds = descriptorsOnLog();
+    ASSERT_EQ(fds.size(), 1u);
+    const int flags = ::fcntl(fds[0], F_GETFD);
+    ASSERT_GE(flags, 0);
+    EXPECT_TRUE(flags & FD_CLOEXEC);
+    log.Append("line");
+    // Truncated anew, first line and CR LF endings as ever.
+    const std::string text = Contents(path);
+    EXPECT_EQ(text.rfind("Tarvix3 Communication Log File ", 0), 0u);
+    EXPECT_EQ(text.find("earlier"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 6), "line\r\n");
+    // Switching on again leaves one descriptor, not two.
+    ASSERT_TRUE(log.Start());
+    EXPECT_EQ(descriptorsOnLog().size(), 1u);
+  }
+  EXPECT_TRUE(descriptorsOnLog().empty());  // closed with the log
+
+  // A new file gets rw-r--r-- (here with no umask to take anything away).
+  const auto fresh = dir / "TarvixLogFile_new.txt";
+  const mode_t mask = ::umask(0);
+  {
+    CommLog log;
+    log.Bind(fresh.string());
+    ASSERT_TRUE(log.Start());
+  }
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 }  // namespace
