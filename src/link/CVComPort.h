@@ -66,7 +66,9 @@ class TCVComPort {
   const std::string& Version() const { return FVersion; }
   void SetVersion(const std::string&) {}  // the version is fixed
 
-  // Operations.
+  // Operations. Open() takes only a terminal device: a path that names a regular
+  // file, a directory, a FIFO or a socket is a port that does not open (nothing is
+  // written to it), and the port picker does not list it.
   bool Open();
   void Close();
   void Flush();

@@ -1,9 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/DeviceIdentity.h"
 #include "support/ComFolder.h"
+#include "support/ScriptedDialogService.h"
 
 namespace tarvix::test {
 namespace {
@@ -71,6 +83,104 @@ TEST_F(Discovery, NoUnitLeavesThePortClosedOnComHundred) {
   // The next exchange tries COM100, the last number set.
   units.AddUnit(100, sim::SimConfig::forModel("RV-20"));
   EXPECT_FALSE(comm.QueryDevice("ID").empty());
+}
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// An identity that a supported unit would send: read back from a file it would pass.
+const std::string kFileContent = "CV,RV-20,1234,1.07,IR/GRN,2.5\r";
+
+TEST_F(Discovery, ARegularFileIsNoPortAndStaysAsItIs) {
+  const auto file = units.PathOf(1);
+  { std::ofstream(file, std::ios::binary) << kFileContent; }
+  const auto written = std::filesystem::last_write_time(file);
+  units.AddUnit(3, sim::SimConfig::forModel("RV-30"));
+
+  port.SetPortMap(units.Ports());
+  port.SetShowErrors(false);
+  port.SetPort(1);
+  EXPECT_FALSE(port.Open());
+  EXPECT_FALSE(port.Write(";LC:ID?\r\n"));
+  EXPECT_EQ(port.Read(), "");
+  EXPECT_FALSE(port.Opened());
+
+  ASSERT_TRUE(Find());
+  EXPECT_EQ(port.Port(), 3);
+  EXPECT_EQ(identity.Model, "RV-30");
+  EXPECT_EQ(Contents(file), kFileContent);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+}
+
+// Whatever is not a terminal device under a port's name: the port does not open, the
+// picker does not list it, and discovery passes over it to the unit.
+TEST_F(Discovery, OnlyTerminalDevicesOpenAsPortsOrAreListed) {
+  struct Case {
+    int com;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {1, "regular file"}, {2, "FIFO"}, {3, "directory"}, {4, "socket"},
+      {5, "link to a character device that is not a terminal"}, {6, "link to a regular file"},
+  };
+  { std::ofstream(units.PathOf(1), std::ios::binary) << kFileContent; }
+  ASSERT_EQ(::mkfifo(units.PathOf(2).c_str(), 0600), 0);
+  // Held open for reading, so that anything written into the FIFO stays to be seen.
+  const int fifoReader = ::open(units.PathOf(2).c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifoReader, 0);
+  ASSERT_TRUE(std::filesystem::create_directory(units.PathOf(3)));
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = units.PathOf(4).string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink("/dev/null", units.PathOf(5));
+  std::filesystem::create_symlink(units.PathOf(1), units.PathOf(6));
+  units.AddUnit(8, sim::SimConfig::forModel("RV-20"));
+  // The file and the FIFO are not even opened: opening a FIFO has effects of its own.
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, units.PathOf(1).c_str(), IN_OPEN | IN_MODIFY), 0);
+  ASSERT_GE(::inotify_add_watch(watch, units.PathOf(2).c_str(), IN_OPEN | IN_MODIFY), 0);
+
+  port.SetPortMap(units.Ports());
+  port.SetShowErrors(false);
+  for (const auto& c : cases) {
+    port.SetPort(c.com);
+    EXPECT_FALSE(port.Open()) << c.what;
+    EXPECT_FALSE(port.Opened()) << c.what;
+  }
+
+  ScriptedDialogService dialogs;
+  port.SetDialogs(&dialogs);
+  port.SetPort(1);
+  dialogs.picks = {std::nullopt};
+  EXPECT_FALSE(port.Pick());
+  ASSERT_EQ(dialogs.pickerLists.size(), 1u);
+  EXPECT_EQ(dialogs.pickerLists[0].first, (std::vector<std::string>{"COM8"}));
+  EXPECT_EQ(dialogs.pickerLists[0].second, -1);
+
+  ASSERT_TRUE(Find());
+  EXPECT_EQ(port.Port(), 8);
+  EXPECT_EQ(identity.Model, "RV-20");
+  EXPECT_EQ(units.Unit(8).transcript(), (std::vector<std::string>{";LC:ID?", ";LC:ID?"}));
+
+  alignas(inotify_event) char events[4096];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "the file or the FIFO was opened";
+  ::close(watch);
+  EXPECT_EQ(Contents(units.PathOf(1)), kFileContent);
+  char b;
+  EXPECT_LE(::read(fifoReader, &b, 1), 0) << "bytes went into the FIFO";
+  EXPECT_TRUE(std::filesystem::is_empty(units.PathOf(3)));
+  ::close(fifoReader);
+  ::close(sock);
 }
 
 }  // namespace

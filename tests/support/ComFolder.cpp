@@ -24,7 +24,7 @@ ComFolder::~ComFolder() {
 
 sim::PtyServer& ComFolder::AddUnit(int n, sim::SimConfig config) {
   auto unit = std::make_unique<sim::PtyServer>(std::move(config));
-  if (!unit->start((dir_ / ("COM" + std::to_string(n))).string())) {
+  if (!unit->start(PathOf(n).string())) {
     throw std::runtime_error("cannot start a simulated unit: " + unit->error());
   }
   auto& ref = *unit;

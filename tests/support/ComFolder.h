@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "PtyServer.h"
 #include "link/PortMap.h"
@@ -21,6 +22,9 @@ class ComFolder {
   // Starts a simulated unit linked as COM<n>.
   sim::PtyServer& AddUnit(int n, sim::SimConfig config);
   sim::PtyServer& Unit(int n) { return *units_.at(n); }
+
+  // Where COM<n> lives in the folder, for tests that put something else there.
+  std::filesystem::path PathOf(int n) const { return dir_ / ("COM" + std::to_string(n)); }
 
   PortMap Ports() const;
   const std::filesystem::path& Dir() const { return dir_; }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -109,15 +110,29 @@ class PosixSerialHandle final : public SerialHandle {
 }  // namespace
 
 std::unique_ptr<SerialHandle> SerialHandle::OpenExclusive(const std::string& path) {
+  // Only a terminal device is a serial port. A regular file, a directory, a FIFO or a
+  // socket under a port's name is a port that does not open: nothing is written to it,
+  // truncated or locked. The path is looked at before it is opened (opening a FIFO or
+  // some other device has effects of its own), and the opened descriptor again, in
+  // case the path changed in between.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISCHR(named.st_mode)) return nullptr;
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  struct stat opened {};
+  termios attributes{};
+  if (::fstat(fd, &opened) != 0 || !S_ISCHR(opened.st_mode) || !isatty(fd) ||
+      tcgetattr(fd, &attributes) != 0) {
+    close(fd);
+    return nullptr;
+  }
   // flock keeps out other programs that take the same care; TIOCEXCL keeps out
   // every later open of the terminal device, whether or not it asks for a lock.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return nullptr;
   }
-  if (isatty(fd) && ioctl(fd, TIOCEXCL) != 0) {
+  if (ioctl(fd, TIOCEXCL) != 0) {
     close(fd);
     return nullptr;
   }
