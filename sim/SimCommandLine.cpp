@@ -60,6 +60,9 @@ std::string SimUsage() {
          "  --garbage CMD|all    answer CMD (or every line) with \"zz\"; repeatable\n"
          "  --override CMD=TEXT  answer CMD with TEXT; repeatable\n"
          "  --extra TEXT         write TEXT after the CR of every reply\n"
+         "  --hang-up-on CMD     hang up on CMD: the device goes away (the link too) instead\n"
+         "                       of answering; CMD names lines as --garbage does (\"ID\",\n"
+         "                       \"SS?\", \";AT:SS\", \";LC:EN 1\"); repeatable\n"
          "  --pace               write at the real line's speed (57600 bit/s)\n"
          "  --verbose            print every exchange on standard error\n"
          "  --help               this text\n";
@@ -74,10 +77,10 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--firmware", true},  {"--fpga", true},        {"--wavelengths", true}, {"--slit", true},
       {"--objectives", true}, {"--rrmax", true},      {"--password", true},    {"--service-code", true},
       {"--fault", true},     {"--status", true},      {"--slow", true},        {"--split", true},
-      {"--garbage", true},   {"--override", true},    {"--extra", true},       {"--no-em", false},
-      {"--no-pa", false},    {"--no-sa", false},      {"--no-tss", false},     {"--no-rrmax", false},
-      {"--unlocked", false}, {"--silent", false},     {"--pace", false},       {"--verbose", false},
-      {"--help", false},     {"-h", false},
+      {"--garbage", true},   {"--override", true},    {"--extra", true},       {"--hang-up-on", true},
+      {"--no-em", false},    {"--no-pa", false},      {"--no-sa", false},      {"--no-tss", false},
+      {"--no-rrmax", false}, {"--unlocked", false},   {"--silent", false},     {"--pace", false},
+      {"--verbose", false},  {"--help", false},       {"-h", false},
   };
   std::vector<std::pair<std::string, std::string>> options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -174,6 +177,12 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       else
         out.wire.overrides[value.substr(0, eq)] = value.substr(eq + 1);
     } else if (name == "--extra") out.wire.extraAfterCr = value;
+    else if (name == "--hang-up-on") {
+      if (value.empty())
+        out.error = "--hang-up-on needs a command";
+      else
+        out.wire.hangUpOn.insert(value);
+    }
     else if (name == "--pace") out.wire.pace = true;
     else if (name == "--verbose") out.verbose = true;
     if (!out.error.empty()) return out;

@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
   server.setWireFaults(cl.wire);
   if (cl.forcedStatus) server.forceStatusWord(cl.forcedStatus);
   if (cl.verbose) {
-    server.setObserver([](const std::string& line, const std::string& written) {
-      std::cerr << "<< " << Visible(line) << "\n>> " << (written.empty() ? "(nothing)" : Visible(written)) << "\n";
+    server.setObserver([&server](const std::string& line, const std::string& written) {
+      const char* none = server.hungUp() ? "(hung up)" : "(nothing)";
+      std::cerr << "<< " << Visible(line) << "\n>> " << (written.empty() ? none : Visible(written)) << "\n";
     });
   }
   if (!server.start(cl.link)) {

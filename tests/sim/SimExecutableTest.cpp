@@ -135,11 +135,37 @@ TEST(SimExecutable, InterruptEndsItCleanlyToo) {
   EXPECT_FALSE(Exists(link));
 }
 
+TEST(SimExecutable, HangsUpOnANamedLine) {
+  TempDir dir;
+  const std::string link = dir.file("ttyS2");
+  SimProcess sim({"--link", link, "--hang-up-on", "SS", "--verbose"});
+  const std::string slave = sim.firstLine();
+  ASSERT_EQ(slave.rfind("/dev/pts/", 0), 0u) << slave;
+  {
+    PtyClient c(link);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c.exchange(";LC:PM?"), "0\r");  // other lines are answered
+    ASSERT_TRUE(c.send(";LC:SS?\r\n"));
+    EXPECT_TRUE(c.hungUp());  // the device is gone instead of an answer
+  }
+  // The exchange is reported once the unit has hung up, the link removed.
+  std::vector<std::string> said;
+  while (said.size() < 4) {
+    said.push_back(sim.firstLine());
+    if (said.back().empty()) break;
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"<< ;LC:PM?", ">> 0<CR>", "<< ;LC:SS?", ">> (hung up)"}));
+  EXPECT_FALSE(Exists(link));
+  EXPECT_FALSE(PtyClient(slave).ok());
+  EXPECT_EQ(sim.stop(SIGTERM), 0);
+}
+
 TEST(SimExecutable, HelpAndBadOptions) {
   SimProcess help({"--help"});
   EXPECT_EQ(help.wait(), 0);
   const std::string usage = help.allOutput();
-  for (const auto* option : {"--model", "--link", "--password", "--service-code", "--fault", "--no-rrmax", "--pace"})
+  for (const auto* option : {"--model", "--link", "--password", "--service-code", "--fault", "--no-rrmax", "--pace",
+                             "--hang-up-on"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 
   SimProcess bad({"--model", "RV-20", "--bogus"});

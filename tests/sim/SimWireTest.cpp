@@ -237,12 +237,31 @@ TEST(SimCommandLineParse, StatusWordAndWireFaults) {
   EXPECT_TRUE(Parse({"-h"}).help);
 }
 
+TEST(SimCommandLineParse, HangUpOnNamedLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::set<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{"--hang-up-on", "ID"}, {"ID"}},
+      {{"--hang-up-on=SS?"}, {"SS?"}},
+      {{"--hang-up-on", ";AT:SS", "--hang-up-on", ";LC:EN 1"}, {";AT:SS", ";LC:EN 1"}},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.args);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.wire.hangUpOn, c.keys) << c.args.size();
+  }
+  EXPECT_NE(SimUsage().find("--hang-up-on"), std::string::npos);
+}
+
 TEST(SimCommandLineParse, BadCommandLinesAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--model"},          {"--fault", "fire"},      {"--objectives", "x"},
       {"--slow", "-1"},     {"--split", "0"},     {"--status", "word"},     {"--status", "0x1FFFFFFFF"},
       {"--unlocked"},       {"--override", "SS"}, {"--override", "=1"},     {"--pace=1"},
-      {"RV-20"},
+      {"RV-20"},            {"--hang-up-on"},     {"--hang-up-on="},
   };
   for (const auto& args : bad) EXPECT_NE(Parse(args).error, "") << args.front();
 }
