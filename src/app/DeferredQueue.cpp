@@ -6,8 +6,8 @@
 
 namespace tarvix {
 
-DeferredQueue::Result DeferredQueue::QueuedCommandToPort(const std::string& commandstr) {
-  if (host_.Exchange().CommandsInhibited) return Result::Dropped;
+void DeferredQueue::QueuedCommandToPort(const std::string& commandstr) {
+  if (host_.Exchange().CommandsInhibited) return;
   if (count_ >= kCapacity) {
     // No slot left: the command is refused, never kept elsewhere. The operator hears
     // of it once per full queue, so a held button does not stack up boxes.
@@ -15,12 +15,11 @@ DeferredQueue::Result DeferredQueue::QueuedCommandToPort(const std::string& comm
       fullAnnounced_ = true;
       host_.QueueFull(commandstr);
     }
-    return Result::Refused;
+    return;
   }
   CommandQueue[static_cast<std::size_t>(count_++)] = commandstr;
   QueuePending = true;
   if (!TasksInProgress) host_.SetTaskTimerEnabled(true);
-  return Result::Queued;
 }
 
 void DeferredQueue::ProcessTasks() {

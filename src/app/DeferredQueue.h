@@ -30,14 +30,12 @@ class DeferredQueue {
   static constexpr int kCapacity = 100;
   static constexpr int kRecallWaitMs = 500;
 
-  enum class Result { Queued, Dropped, Refused };
-
   explicit DeferredQueue(TaskHost& host) : host_(host) {}
 
   // Queues one bare command (already in the single-byte code page). Dropped without
   // trace while commands are inhibited; refused, with the operator told, when the
   // queue already holds its 100 commands.
-  Result QueuedCommandToPort(const std::string& commandstr);
+  void QueuedCommandToPort(const std::string& commandstr);
   // One tick of the task timer.
   void ProcessTasks();
 

@@ -85,7 +85,7 @@ MainFormView::MainFormView(QMainWindow* window) : window_(window) {
   ZJogUpbtn = ZAxisgrp->ZJogUpbtn;
   ZJogDwnbtn = ZAxisgrp->ZJogDwnbtn;
   ZStepUpbtn = ZAxisgrp->ZStepUpbtn;
-  ZJogDownbtn = ZAxisgrp->ZJogDownbtn;
+  ZStepDownbtn = ZAxisgrp->ZStepDownbtn;
   ZAxisActiveSpeedEdit = ZAxisgrp->ZAxisActiveSpeedEdit;
   ZAxisHomeSpeedEdit = ZAxisgrp->ZAxisHomeSpeedEdit;
   ZAxisStepAmountEdit = ZAxisgrp->ZAxisStepAmountEdit;

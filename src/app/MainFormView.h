@@ -109,7 +109,7 @@ class MainFormView {
   QPushButton* ZJogUpbtn;
   QPushButton* ZJogDwnbtn;
   QPushButton* ZStepUpbtn;
-  QPushButton* ZJogDownbtn;
+  QPushButton* ZStepDownbtn;
   LabeledEdit* ZAxisActiveSpeedEdit;
   LabeledEdit* ZAxisHomeSpeedEdit;
   LabeledEdit* ZAxisStepAmountEdit;

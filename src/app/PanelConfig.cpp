@@ -15,7 +15,6 @@ std::string DefaultConfigPath() {
 
 PanelConfig LoadPanelConfig(const std::string& path) {
   PanelConfig config;
-  config.Path = path;
   QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
   const QString pattern = settings.value("SerialPortPattern").toString();
   if (!pattern.isEmpty()) config.Ports.Pattern = pattern.toStdString();

@@ -13,7 +13,6 @@ struct PanelConfig {
   PortMap Ports;
   // The seven-digit service access code; none when the file does not set one.
   std::optional<std::string> ServiceAccessCode;
-  std::string Path;  // where it was looked for
 };
 
 // $TARVIX_CONFIG when set, otherwise tarvix-panel.ini in the per-user config folder.

@@ -14,6 +14,7 @@
 #include "config/SettingsLoad.h"
 #include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
+#include "link/platform/Environment.h"
 #include "status/StatusPoll.h"
 
 namespace tarvix {

@@ -19,7 +19,7 @@
 #include "link/Communication.h"
 #include "link/DeviceIdentity.h"
 #include "link/DialogService.h"
-#include "link/platform/Environment.h"
+#include "app/platform/KeysHeld.h"
 #include "status/StatusWords.h"
 
 class QTextEdit;

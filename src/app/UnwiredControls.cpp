@@ -20,7 +20,7 @@ UnwiredList UnwiredControls(MainFormView& v) {
            v.MagnificationEdit, v.XSizeEdit, v.YSizeEdit, v.AngleEdit, v.CoaxIllumAdj,
            v.BacklightIllumAdj,
            // Z-axis.
-           v.ZAHomebtn, v.ZJogUpbtn, v.ZJogDwnbtn, v.ZStepUpbtn, v.ZJogDownbtn, v.ZStopbtn,
+           v.ZAHomebtn, v.ZJogUpbtn, v.ZJogDwnbtn, v.ZStepUpbtn, v.ZStepDownbtn, v.ZStopbtn,
            v.ZAxisPosReset, v.ZAxisActiveSpeedEdit, v.ZAxisHomeSpeedEdit, v.ZAxisStepAmountEdit,
            v.PostHomePosEdit,
            // Auto focus.

@@ -12,7 +12,7 @@
 #include "app/Relauncher.h"
 #include "app/SignalExit.h"
 #include "app/TMainForm.h"
-#include "link/platform/Environment.h"
+#include "app/platform/KeysHeld.h"
 
 namespace {
 

@@ -2,28 +2,19 @@
 
 #include <QLabel>
 
+#include "control/WidgetFactory.h"
+
 namespace tarvix {
-
-namespace {
-
-QLabel* MakeLine(QWidget* parent, const char* name, const char* text, int line) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(8, 18 + line * 18, 154, 16);
-  return label;
-}
-
-}  // namespace
 
 SystemInfoGroup::SystemInfoGroup(QWidget* parent)
     : QGroupBox(QStringLiteral("System Information"), parent) {
   setObjectName(QStringLiteral("SystemInfoGrp"));
   setGeometry(719, 341, 168, 113);
-  SerialNumberlbl = MakeLine(this, "SerialNumberlbl", "Serial Number: ----", 0);
-  FWVersionlbl = MakeLine(this, "FWVersionlbl", "Firmware Ver: ----", 1);
-  Wavelengthslbl = MakeLine(this, "Wavelengthslbl", "Wavelengths: ----", 2);
-  SlitSizelbl = MakeLine(this, "SlitSizelbl", "Slit Size: ----", 3);
-  FPGAVersionlbl = MakeLine(this, "FPGAVersionlbl", "FPGA Ver: ----", 4);
+  SerialNumberlbl = MakeLabel(this, "SerialNumberlbl", "Serial Number: ----", QRect(8, 18 + 0 * 18, 154, 16));
+  FWVersionlbl = MakeLabel(this, "FWVersionlbl", "Firmware Ver: ----", QRect(8, 18 + 1 * 18, 154, 16));
+  Wavelengthslbl = MakeLabel(this, "Wavelengthslbl", "Wavelengths: ----", QRect(8, 18 + 2 * 18, 154, 16));
+  SlitSizelbl = MakeLabel(this, "SlitSizelbl", "Slit Size: ----", QRect(8, 18 + 3 * 18, 154, 16));
+  FPGAVersionlbl = MakeLabel(this, "FPGAVersionlbl", "FPGA Ver: ----", QRect(8, 18 + 4 * 18, 154, 16));
 }
 
 }  // namespace tarvix

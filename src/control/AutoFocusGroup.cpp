@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "control/LabeledEdit.h"
+#include "control/WidgetFactory.h"
 #include "status/CheckListBox.h"
 #include "status/StatusWords.h"
 
@@ -12,20 +13,7 @@ namespace tarvix {
 
 namespace {
 
-LabeledEdit* MakeField(QWidget* parent, const char* name, const char* caption, const QRect& bounds) {
-  auto* field = new LabeledEdit(parent, QString::fromLatin1(name), QString::fromLatin1(caption),
-                                QStringLiteral("----"), LabeledEdit::LabelPosition::Left);
-  field->SetDigitsOnly(true);
-  field->setGeometry(bounds);
-  return field;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& bounds) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(bounds);
-  return label;
-}
+constexpr auto kLeft = LabeledEdit::LabelPosition::Left;
 
 }  // namespace
 
@@ -36,17 +24,17 @@ AutoFocusGroup::AutoFocusGroup(QWidget* parent) : QGroupBox(QStringLiteral("Auto
   FocusWindowsgrp = new QGroupBox(QStringLiteral("Focus Windows"), this);
   FocusWindowsgrp->setObjectName(QStringLiteral("FocusWindowsgrp"));
   FocusWindowsgrp->setGeometry(8, 16, 170, 98);
-  AFTargetRangeEdit = MakeField(FocusWindowsgrp, "AFTargetRangeEdit", "Target Range", QRect(104, 20, 58, 22));
-  AFFocusRangeEdit = MakeField(FocusWindowsgrp, "AFFocusRangeEdit", "Focus Range", QRect(104, 45, 58, 22));
+  AFTargetRangeEdit = MakeField(FocusWindowsgrp, "AFTargetRangeEdit", "Target Range", "----", QRect(104, 20, 58, 22), true, kLeft);
+  AFFocusRangeEdit = MakeField(FocusWindowsgrp, "AFFocusRangeEdit", "Focus Range", "----", QRect(104, 45, 58, 22), true, kLeft);
   AFDockingRangeEdit =
-      MakeField(FocusWindowsgrp, "AFDockingRangeEdit", "Docking Range", QRect(104, 70, 58, 22));
+      MakeField(FocusWindowsgrp, "AFDockingRangeEdit", "Docking Range", "----", QRect(104, 70, 58, 22), true, kLeft);
 
   FocusSpeedsgrp = new QGroupBox(QStringLiteral("Focus Speeds"), this);
   FocusSpeedsgrp->setObjectName(QStringLiteral("FocusSpeedsgrp"));
   FocusSpeedsgrp->setGeometry(8, 118, 170, 74);
-  AFHighSpeedEdit = MakeField(FocusSpeedsgrp, "AFHighSpeedEdit", "High Speed", QRect(76, 20, 48, 22));
+  AFHighSpeedEdit = MakeField(FocusSpeedsgrp, "AFHighSpeedEdit", "High Speed", "----", QRect(76, 20, 48, 22), true, kLeft);
   AFHighSpeedEdit->SetUnit(QStringLiteral("um/sec"));
-  AFLowSpeedEdit = MakeField(FocusSpeedsgrp, "AFLowSpeedEdit", "Low Speed", QRect(76, 46, 48, 22));
+  AFLowSpeedEdit = MakeField(FocusSpeedsgrp, "AFLowSpeedEdit", "Low Speed", "----", QRect(76, 46, 48, 22), true, kLeft);
   AFLowSpeedEdit->SetUnit(QStringLiteral("um/sec"));
 
   AFStatusgrp = new QGroupBox(QStringLiteral("Status"), this);

@@ -7,7 +7,8 @@
 
 #include "control/LabeledEdit.h"
 #include "control/PanelFont.h"
-#include "widgets/MainFormSpinEdits.h"
+#include "control/WidgetFactory.h"
+#include "control/MainFormSpinEdits.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace tarvix {
@@ -21,13 +22,6 @@ TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const SpinEditSettings& settings, Q
   return spin;
 }
 
-LabeledEdit* MakeLevelField(QWidget* parent, const char* name, const char* caption, int top) {
-  auto* field = new LabeledEdit(parent, QString::fromLatin1(name), QString::fromLatin1(caption),
-                                QStringLiteral("----"), LabeledEdit::LabelPosition::Left);
-  field->SetDigitsOnly(true);
-  field->setGeometry(76, top, 60, 22);
-  return field;
-}
 
 }  // namespace
 
@@ -78,9 +72,9 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   EnergyAdjBlendgrp = new QGroupBox(QStringLiteral("Energy Adjustment"), this);
   EnergyAdjBlendgrp->setObjectName(QStringLiteral("EnergyAdjBlendgrp"));
   EnergyAdjBlendgrp->setGeometry(143, 66, 145, 119);
-  IRLevelAdj = MakeLevelField(EnergyAdjBlendgrp, "IRLevelAdj", "IR Level", 18);
-  GreenLevelAdj = MakeLevelField(EnergyAdjBlendgrp, "GreenLevelAdj", "Green Level", 43);
-  UVLevelAdj = MakeLevelField(EnergyAdjBlendgrp, "UVLevelAdj", "UV Level", 68);
+  IRLevelAdj = MakeField(EnergyAdjBlendgrp, "IRLevelAdj", "IR Level", "----", QRect(76, 18, 60, 22), true, LabeledEdit::LabelPosition::Left);
+  GreenLevelAdj = MakeField(EnergyAdjBlendgrp, "GreenLevelAdj", "Green Level", "----", QRect(76, 43, 60, 22), true, LabeledEdit::LabelPosition::Left);
+  UVLevelAdj = MakeField(EnergyAdjBlendgrp, "UVLevelAdj", "UV Level", "----", QRect(76, 68, 60, 22), true, LabeledEdit::LabelPosition::Left);
   BlendModeEn = new QCheckBox(QStringLiteral("Blend Mode"), EnergyAdjBlendgrp);
   BlendModeEn->setObjectName(QStringLiteral("BlendModeEn"));
   BlendModeEn->setGeometry(10, 94, 126, 20);

@@ -5,6 +5,7 @@
 // 18 px for 21 px.
 
 #include <QFont>
+#include <QFontDatabase>
 
 namespace tarvix {
 
@@ -17,6 +18,25 @@ inline QFont PanelFont(int pixelSize = kPanelFontPixels, bool bold = false) {
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+// The digits of the Laser group's two spin edits: Tahoma 15 px where installed,
+// otherwise DejaVu Sans Condensed, the closest match in width: BurstCountAdj must show
+// 1000000 in its 94 pixels, which plain DejaVu Sans (one pixel wider per digit) does
+// not leave room for.
+inline QFont MainFormSpinFont() {
+  static const char* const families[] = {"Tahoma", "DejaVu Sans Condensed", "Nimbus Sans",
+                                         "DejaVu Sans"};
+  QString family = QStringLiteral("DejaVu Sans");
+  for (const char* f : families) {
+    if (QFontDatabase::hasFamily(QString::fromLatin1(f))) {
+      family = QString::fromLatin1(f);
+      break;
+    }
+  }
+  QFont font(family);
+  font.setPixelSize(15);
   return font;
 }
 

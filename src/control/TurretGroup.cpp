@@ -8,20 +8,9 @@
 #include "control/LabeledEdit.h"
 #include "control/PanelFont.h"
 #include "control/RadioGroup.h"
+#include "control/WidgetFactory.h"
 
 namespace tarvix {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& bounds) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(bounds);
-  return button;
-}
-
-}  // namespace
 
 TurretGroup::TurretGroup(QWidget* parent) : QGroupBox(QStringLiteral("Turret"), parent) {
   setObjectName(QStringLiteral("Turretgrp"));

@@ -5,6 +5,7 @@
 
 #include "control/ArrowGlyph.h"
 #include "control/LabeledEdit.h"
+#include "control/WidgetFactory.h"
 #include "status/CheckListBox.h"
 #include "status/StatusWords.h"
 
@@ -12,28 +13,12 @@ namespace tarvix {
 
 namespace {
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QRect& bounds) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(bounds);
-  return button;
-}
-
 QPushButton* MakeArrowButton(QWidget* parent, const char* name, const char* caption,
                              Qt::ArrowType arrow, const QRect& bounds) {
   QPushButton* button = MakeButton(parent, name, caption, bounds);
   button->setIcon(ArrowGlyph(arrow));
   button->setIconSize(QSize(10, 10));
   return button;
-}
-
-LabeledEdit* MakeField(QWidget* parent, const char* name, const char* caption, const char* text,
-                       const QRect& bounds) {
-  auto* field = new LabeledEdit(parent, QString::fromLatin1(name), QString::fromLatin1(caption),
-                                QString::fromLatin1(text));
-  field->SetDigitsOnly(true);
-  field->setGeometry(bounds);
-  return field;
 }
 
 }  // namespace
@@ -63,7 +48,7 @@ ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), pa
       MakeArrowButton(ZAxisMovementgrp, "ZStepUpbtn", "Step", Qt::UpArrow, QRect(178, 20, 70, 25));
   ZAxisStepAmountEdit =
       MakeField(ZAxisMovementgrp, "ZAxisStepAmountEdit", "Relative Step", "1", QRect(178, 64, 70, 22));
-  ZJogDownbtn =
+  ZStepDownbtn =
       MakeArrowButton(ZAxisMovementgrp, "ZJogDownbtn", "Step", Qt::DownArrow, QRect(178, 98, 70, 25));
 
   ZAxisStatusgrp = new QGroupBox(QStringLiteral("Status"), this);

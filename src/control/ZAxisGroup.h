@@ -24,7 +24,7 @@ class ZAxisGroup : public QGroupBox {
   QPushButton* ZJogUpbtn;
   QPushButton* ZJogDwnbtn;
   QPushButton* ZStepUpbtn;
-  QPushButton* ZJogDownbtn;
+  QPushButton* ZStepDownbtn;  // a Step button; its object name is the designer's "ZJogDownbtn"
   LabeledEdit* ZAxisActiveSpeedEdit;
   LabeledEdit* ZAxisHomeSpeedEdit;
   LabeledEdit* ZAxisStepAmountEdit;

@@ -278,7 +278,7 @@ TEST_F(MainFormViewTest, MotionControls) {
   const std::vector<Case> cases = {
       {view.ZAHomebtn, "ZAHomebtn", "Home", false},      {view.ZJogUpbtn, "ZJogUpbtn", "Jog", true},
       {view.ZJogDwnbtn, "ZJogDwnbtn", "Jog", true},      {view.ZStepUpbtn, "ZStepUpbtn", "Step", true},
-      {view.ZJogDownbtn, "ZJogDownbtn", "Step", true},   {view.ZStopbtn, "ZStopbtn", "Stop", false},
+      {view.ZStepDownbtn, "ZJogDownbtn", "Step", true},   {view.ZStopbtn, "ZStopbtn", "Stop", false},
       {view.ZAxisPosReset, "ZAxisPosReset", "Reset", false},
       {view.AFCalibratebtn, "AFCalibratebtn", "Calibrate", false},
       {view.THomebtn, "THomebtn", "Home", false},        {view.Button1, "Button1", "Stop", false},
@@ -297,7 +297,7 @@ TEST_F(MainFormViewTest, MotionControls) {
   EXPECT_LT(view.ZAHomebtn->y(), view.ZJogUpbtn->y());
   EXPECT_LT(view.ZJogUpbtn->y(), view.ZJogDwnbtn->y());
   EXPECT_LT(view.ZStepUpbtn->y(), view.ZAxisStepAmountEdit->y());
-  EXPECT_LT(view.ZAxisStepAmountEdit->y(), view.ZJogDownbtn->y());
+  EXPECT_LT(view.ZAxisStepAmountEdit->y(), view.ZStepDownbtn->y());
   EXPECT_GT(view.ZStepUpbtn->x(), view.ZAHomebtn->x());
   EXPECT_EQ(view.ZStopbtn->parentWidget(), view.ZAxisgrp);
   EXPECT_EQ(view.ZAxisPosReset->parentWidget(), view.ZAxisgrp);

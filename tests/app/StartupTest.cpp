@@ -102,7 +102,7 @@ TEST_F(Startup, NoUnitAndNoWithLeftShiftHeldEntersDemoModeOnPortHundred) {
   dialogs.answers = {DialogButton::No};
   int asked = 0;
   // Shift is not held at start, but it is when the prompt is answered.
-  form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{units.Ports(), {}, {}},
+  form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{units.Ports(), {}},
                                      [&] {
                                        platform::KeysHeld held;
                                        held.LeftShift = asked++ > 0;

@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "widgets/MainFormSpinEdits.h"
+#include "control/MainFormSpinEdits.h"
+#include "control/PanelFont.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace {
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
                  QImage::Format_RGB32);
     sheet.fill(QColor(240, 240, 240));
     QPainter p(&sheet);
-    p.setFont(MainFormSpinFont());
+    p.setFont(tarvix::MainFormSpinFont());
     p.drawText(QRect(labelWidth, 0, cellW, headerH), Qt::AlignCenter, QStringLiteral("RepRateAdj"));
     p.drawText(QRect(labelWidth + cellW + 4, 0, cellW, headerH), Qt::AlignCenter, QStringLiteral("BurstCountAdj"));
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/MainFormSpinEdits.h"
+#include "control/MainFormSpinEdits.h"
+#include "control/PanelFont.h"
 #include "widgets/PlusSpinGeometry.h"
 #include "widgets/TPlusSpinEdit.h"
 
@@ -38,7 +39,7 @@ protected:
     TPlusSpinEdit* MakeFree(double value, int decimals) {
         auto* e = new TPlusSpinEdit(window.get());
         e->SetAutoSize(false);
-        e->setFont(MainFormSpinFont());
+        e->setFont(tarvix::MainFormSpinFont());
         e->SetDecimals(decimals);
         e->SetIncrement(decimals > 0 ? 0.01 : 1);
         e->resize(150, 25);

@@ -1,9 +1,9 @@
+#pragma once
 // Settings of the main form's two spin edits in the Laser group, RepRateAdj and
 // BurstCountAdj, and a helper that applies them. Apply the settings before
-// connecting OnChange: writing the limits may notify the initial value.
-#pragma once
+// connecting OnChange: writing the limits may notify the initial value. Their font
+// stands with the panel's other fonts.
 
-#include <QFont>
 #include <QString>
 
 class QWidget;
@@ -23,10 +23,6 @@ struct SpinEditSettings {
 
 inline constexpr SpinEditSettings kRepRateAdjSettings{"RepRateAdj", 0, 3, 1, 1, 100, 1, 95, 25};
 inline constexpr SpinEditSettings kBurstCountAdjSettings{"BurstCountAdj", 0, 7, 1, 1, 1000000, 1, 94, 25};
-
-// Tahoma 15 px; where Tahoma is not installed, the first of "DejaVu Sans Condensed",
-// "Nimbus Sans" and "DejaVu Sans" that is, at 15 px.
-QFont MainFormSpinFont();
 
 // AutoSize off, no border, the font in black, tab stop, then decimals, leading
 // digits, increment, limits, value and size from `settings`; the object name too.

@@ -1,25 +1,9 @@
-#include "widgets/MainFormSpinEdits.h"
+#include "control/MainFormSpinEdits.h"
 
-#include <QFontDatabase>
-
+#include "control/PanelFont.h"
 #include "widgets/TPlusSpinEdit.h"
 
-QFont MainFormSpinFont() {
-    // Tahoma where installed. Otherwise DejaVu Sans Condensed, the closest match in
-    // width: BurstCountAdj must show 1000000 in its 94 pixels, which plain DejaVu
-    // Sans (one pixel wider per digit) does not leave room for.
-    static const char* const families[] = {"Tahoma", "DejaVu Sans Condensed", "Nimbus Sans", "DejaVu Sans"};
-    QString family = QStringLiteral("DejaVu Sans");
-    for (const char* f : families) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(f))) {
-            family = QString::fromLatin1(f);
-            break;
-        }
-    }
-    QFont font(family);
-    font.setPixelSize(15);
-    return font;
-}
+using tarvix::MainFormSpinFont;
 
 void ApplySpinEditSettings(TPlusSpinEdit& edit, const SpinEditSettings& s) {
     edit.setObjectName(QString::fromLatin1(s.name));
