@@ -29,7 +29,7 @@ EnergyKTZGroup::EnergyKTZGroup(QWidget* parent)
 
   EnergyModegrp = new QGroupBox(QStringLiteral("Energy Mode"), this);
   EnergyModegrp->setObjectName(QStringLiteral("EnergyModegrp"));
-  EnergyModegrp->setGeometry(86, 110, 83, 51);
+  EnergyModegrp->setGeometry(kEnergyModeBounds);
   EnergyModeSel = new QComboBox(EnergyModegrp);
   EnergyModeSel->setObjectName(QStringLiteral("EnergyModeSel"));
   EnergyModeSel->addItems({QStringLiteral("Normal"), QStringLiteral("High"), QStringLiteral("Weld")});
@@ -41,6 +41,14 @@ EnergyKTZGroup::EnergyKTZGroup(QWidget* parent)
   BlendPercentKTZadj->SetDigitsOnly(true);
   BlendPercentKTZadj->setGeometry(15, 132, 65, 24);
   BlendPercentKTZadj->setVisible(false);
+}
+
+void EnergyKTZGroup::TakeBackEnergyMode() {
+  if (EnergyModegrp->parentWidget() == this) return;
+  const bool shown = !EnergyModegrp->isHidden();
+  EnergyModegrp->setParent(this);  // hides it
+  EnergyModegrp->setGeometry(kEnergyModeBounds);
+  EnergyModegrp->setVisible(shown);
 }
 
 }  // namespace tarvix

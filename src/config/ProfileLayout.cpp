@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -53,6 +54,51 @@ void PlaceStatusColumn(MainFormView& view) {
   view.SystemInfoGrp->move(315, 340);
 }
 
+// Pixels between the System Information group and the energy-mode box beside it.
+constexpr int kEnergyModeGap = 5;
+
+// True when the rectangle lies in the client area and clear of every other group shown
+// on it.
+bool FreeInClientArea(const MainFormView& view, const QRect& place, const QWidget* self) {
+  if (!view.Central->rect().contains(place)) return false;
+  for (const QWidget* child : view.Central->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child == self || child->isWindow() || !child->isVisibleTo(view.Central)) continue;
+    if (child->geometry().intersects(place)) return false;
+  }
+  return true;
+}
+
+// ED family: a unit with energy mode and polarization that is no blend model. In the
+// energy box the energy-mode box would stand at top 15 over the polarization field, and
+// neither that box nor the Laser group has room for it, so it goes to the client area:
+// below the System Information group, as wide as it, or, where the client area ends
+// too soon (the RV-30 with turret, its information box lower down), right of it at its
+// own size. Any other unit keeps it in the energy box. Run again whenever the System
+// Information group moves.
+void PlaceEnergyMode(MainFormView& view, const CapabilityFlags& flags) {
+  QGroupBox* mode = view.EnergyModegrp;
+  if (!flags.EnergyModeAvailable || !flags.PolarizationAvailable || flags.BlendModel) {
+    view.EnergyAdjKTZgrp->TakeBackEnergyMode();
+    return;
+  }
+  const QRect info = view.SystemInfoGrp->geometry();
+  const int height = EnergyKTZGroup::kEnergyModeBounds.height();
+  const QRect below(info.left(), info.bottom() + 1 + kEnergyModeGap, info.width(), height);
+  const QRect beside(info.right() + 1 + kEnergyModeGap, info.top(), EnergyKTZGroup::kEnergyModeBounds.width(),
+                     height);
+  for (const QRect& place : {below, beside}) {
+    if (!FreeInClientArea(view, place, mode)) continue;
+    if (mode->parentWidget() != view.Central) mode->setParent(view.Central);  // hides it
+    mode->setGeometry(place);
+    mode->setVisible(true);
+    return;
+  }
+  // No free place: it stays at top 15 in the energy box.
+  view.EnergyAdjKTZgrp->TakeBackEnergyMode();
+  mode->move(mode->x(), 15);
+  mode->setVisible(true);
+}
+
 }  // namespace
 
 void ApplyIdentityDisplay(MainFormView& view, const DeviceIdentity& identity,
@@ -74,6 +120,7 @@ void ApplyDemoIdentityDisplay(MainFormView& view, const std::string& fileVersion
 void ApplyRv20Layout(MainFormView& view, StatusMasks& masks, CapabilityFlags& flags) {
   flags.TurretFitted = true;
   ApplyStatusProfile(view, "RV-20", masks);
+  view.EnergyAdjKTZgrp->TakeBackEnergyMode();  // lent to the form by an ED-family pass
   Show(view.ZAxisgrp);
   Show(view.AutoFocusgrp);
   Show(view.Turretgrp);
@@ -86,6 +133,7 @@ void ApplyRv20Layout(MainFormView& view, StatusMasks& masks, CapabilityFlags& fl
 void ApplyRv10Layout(MainFormView& view, StatusMasks& masks, CapabilityFlags& flags) {
   flags.TurretFitted = false;
   ApplyStatusProfile(view, "RV-10", masks);
+  view.EnergyAdjKTZgrp->TakeBackEnergyMode();  // lent to the form by an ED-family pass
   view.SetFormOuterSize(525, 658);
   view.SystemStatusGrp->move(315, 0);
   view.SystemInfoGrp->setGeometry(315, 340, 168, 113);
@@ -165,6 +213,8 @@ void ApplyEdFamilyLayout(MainFormView& view, const DeviceIdentity& identity, Sta
 void ApplyEnergyModeCapability(MainFormView& view, const std::string& emReply,
                                const std::string& trialReply, int energyMode,
                                CapabilityFlags& flags) {
+  // In the energy box to begin with; ApplyEdFamilyLayoutFinish may place it elsewhere.
+  view.EnergyAdjKTZgrp->TakeBackEnergyMode();
   if (LacksCommand(emReply) || LacksCommand(trialReply)) {
     flags.EnergyModeAvailable = false;
     view.EnergyModegrp->setVisible(false);
@@ -203,6 +253,7 @@ void ApplyEdFamilyLayoutFinish(MainFormView& view, const DeviceIdentity& identit
   PlaceStatusColumn(view);
   if (IsRv30(identity.Model)) {
     Show(view.CoaxIllumAdj);  // the turret follows from "TSS"
+    PlaceEnergyMode(view, flags);
     return;
   }
   flags.TurretFitted = false;
@@ -217,6 +268,7 @@ void ApplyEdFamilyLayoutFinish(MainFormView& view, const DeviceIdentity& identit
   } else {
     view.BlendPercentKTZadj->setVisible(false);
   }
+  PlaceEnergyMode(view, flags);
 }
 
 void ApplyTurretCapability(MainFormView& view, const std::string& tssReply, CapabilityFlags& flags) {
@@ -224,6 +276,7 @@ void ApplyTurretCapability(MainFormView& view, const std::string& tssReply, Capa
     flags.TurretFitted = false;
     view.SetFormOuterSize(525, 658);
     Hide(view.Turretgrp);
+    PlaceEnergyMode(view, flags);
     return;
   }
   flags.TurretFitted = true;
@@ -244,6 +297,7 @@ void ApplyTurretCapability(MainFormView& view, const std::string& tssReply, Capa
   view.SystemInfoGrp->move(view.SystemStatusGrp->x(),
                            view.SystemStatusGrp->height() + turret->height());
   view.SetFormOuterSize(610, view.FormOuterSize().height());
+  PlaceEnergyMode(view, flags);
 }
 
 void ApplyObjectiveCount(MainFormView& view, int tnoReply, CapabilityFlags& flags) {

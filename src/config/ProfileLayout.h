@@ -39,11 +39,13 @@ void ApplyIdentityDisplay(MainFormView& view, const DeviceIdentity& identity,
 void ApplyDemoIdentityDisplay(MainFormView& view, const std::string& fileVersion);
 
 // RV-20: masks and status list of the RV-20; Z-axis, auto-focus and turret groups
-// shown, the ED family's energy box hidden; form 906 x 658.
+// shown, the ED family's energy box hidden (the energy-mode box back inside it); form
+// 906 x 658.
 void ApplyRv20Layout(MainFormView& view, StatusMasks& masks, CapabilityFlags& flags);
 
 // RV-10: masks and status list of the RV-10; a single column with the status and
-// information boxes beside it; form 525 x 658.
+// information boxes beside it; the energy-mode box back inside the energy box; form
+// 525 x 658.
 void ApplyRv10Layout(MainFormView& view, StatusMasks& masks, CapabilityFlags& flags);
 // RV-10 polarization from the "PA" reply: the ED family's energy box becomes a
 // "Polarization" box under the System Information group, showing only PolarizationAdj.
@@ -58,7 +60,8 @@ void ApplyEdFamilyLayout(MainFormView& view, const DeviceIdentity& identity, Sta
                          CapabilityFlags& flags);
 // Energy mode from the "EM" reply and the reply to the trial "EM 1" (not looked at
 // when the "EM" reply already lacks the command). energyMode is the unit's mode, read
-// from the "EM" reply, and is selected when the mode is available.
+// from the "EM" reply, and is selected when the mode is available. The energy-mode box
+// is put back into the energy box, at top 15 when the mode is available.
 void ApplyEnergyModeCapability(MainFormView& view, const std::string& emReply,
                                const std::string& trialReply, int energyMode,
                                CapabilityFlags& flags);
@@ -71,10 +74,18 @@ void ApplyEdPolarization(MainFormView& view, const std::string& paReply,
 // ED family, the steps after the energy settings: status and information boxes in the
 // second column; RV-40, RV-40B and KTZ models at 525 x 658 without turret and coax
 // field, with the blend field for blend models; the RV-30 keeps its coax field.
+// A unit with energy mode and polarization that is no blend model gets the energy-mode
+// box out of the energy box, where it would cover the polarization field, onto the form:
+// 5 px below the System Information group and as wide as it (315, 458, 168 x 51 at
+// 525 x 658), or, where that place leaves the client area or meets another group, 5 px
+// right of it at its own size; with neither place free it stays in the energy box at
+// top 15. Any other unit keeps it in the energy box.
 void ApplyEdFamilyLayoutFinish(MainFormView& view, const DeviceIdentity& identity,
                                CapabilityFlags& flags);
 // RV-30 turret from the "TSS" reply: no turret at 525 x 658, or the compacted turret
-// box above the status and information boxes at 610 wide.
+// box above the status and information boxes at 610 wide. The energy-mode box placed on
+// the form follows the information box: below it without turret, right of it
+// (488, 472, 83 x 51) with the turret, where no room is left below.
 void ApplyTurretCapability(MainFormView& view, const std::string& tssReply, CapabilityFlags& flags);
 
 // RV-20 and RV-30: the objectives offered for the "TNO" integer.

@@ -364,27 +364,209 @@ TEST_F(ProfileLayoutTest, EdFamilySingleColumnLayouts) {
   }
 }
 
-TEST_F(ProfileLayoutTest, KtzModelWithEnergyModeAndPolarization) {
-  Unit unit = MakeUnit("KTZ-532", "IR/GRN");
-  unit.em = "2";
-  unit.energyMode = 2;
-  unit.pa = "-45";
-  unit.pw = "0";
-  Run(unit);
-  EXPECT_TRUE(flags.EnergyModeAvailable);
-  EXPECT_TRUE(flags.PolarizationAvailable);
-  EXPECT_FALSE(flags.LaserUnlocked);
-  EXPECT_TRUE(view.UnlockSystemMenu->isVisible());
+// A unit with energy mode and polarization that is no blend model: the energy-mode box
+// leaves the energy box, where it would cover the polarization field, for a free place
+// in the second column: below System Information, or right of it where the client area
+// has no room below (the RV-30 with turret).
+TEST_F(ProfileLayoutTest, EnergyModeBesidePolarizationStandsOnItsOwnInTheSecondColumn) {
+  struct Case {
+    std::string model;
+    std::string tss;
+    QSize form;
+    QRect info;
+    QRect energyMode;
+  };
+  const std::vector<Case> cases = {
+      {"RV-40", "?", {525, 658}, {315, 340, 168, 113}, {315, 458, 168, 51}},
+      {"RV-40B", "?", {525, 658}, {315, 340, 168, 113}, {315, 458, 168, 51}},
+      {"KTZ-532", "?", {525, 658}, {315, 340, 168, 113}, {315, 458, 168, 51}},
+      {"RV-30", "?", {525, 658}, {315, 340, 168, 113}, {315, 458, 168, 51}},
+      // The turret box above the status box pushes the information box down to 472;
+      // 51 px below it would end at 640, past the client area's 609.
+      {"RV-30", "0", {610, 668}, {315, 472, 168, 113}, {488, 472, 83, 51}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model + " TSS " + c.tss);
+    QMainWindow edWindow;
+    MainFormView ed(&edWindow);
+    edWindow.show();
+    StatusMasks unitMasks;
+    CapabilityFlags unitFlags;
+    Unit unit = MakeUnit(c.model, "IR/GRN");
+    unit.em = "2";
+    unit.energyMode = 2;
+    unit.pa = "-45";
+    unit.tss = c.tss;
+    unit.pw = "0";
+    // A second pass (refresh, recipe recall) lands on the same layout.
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      RunLayoutPass(ed, unit, unitMasks, unitFlags);
+      EXPECT_TRUE(unitFlags.EnergyModeAvailable);
+      EXPECT_TRUE(unitFlags.PolarizationAvailable);
+      EXPECT_FALSE(unitFlags.BlendModel);
+      EXPECT_EQ(ed.FormOuterSize(), c.form);
+      EXPECT_EQ(ed.SystemInfoGrp->geometry(), c.info);
+      EXPECT_EQ(ed.EnergyModegrp->parentWidget(), ed.Central);
+      EXPECT_EQ(ed.EnergyModegrp->geometry(), c.energyMode);
+      EXPECT_TRUE(ed.EnergyModegrp->isVisibleTo(&edWindow));
+      EXPECT_TRUE(ed.EnergyModegrp->isEnabled());
+      EXPECT_EQ(ed.EnergyModeSel->parentWidget(), ed.EnergyModegrp);
+      EXPECT_EQ(ed.EnergyModeSel->currentIndex(), 2);
+      for (QWidget* w : std::initializer_list<QWidget*>{ed.PolarizationAdj, ed.PolarizationAdj->Label(),
+                                                        ed.GeneralEnergyAdj, ed.WavelengthSel, ed.EnergyLvlSel})
+        EXPECT_TRUE(w->isVisibleTo(&edWindow) && w->isEnabled()) << testing::Describe(w);
+      EXPECT_EQ(ed.PolarizationAdj->parentWidget(), ed.EnergyAdjKTZgrp);
+      EXPECT_EQ(ed.EnergyAdjKTZgrp->geometry(), QRect(135, 66, 177, 120));
+      // Nothing overlaps but the energy box in front of the Laser group.
+      for (const std::string& fault : testing::OverlappingSiblings(ed.Central, kEdOverlaps)) ADD_FAILURE() << fault;
+      for (const std::string& fault : testing::ControlsOutsideParent(ed.Central)) ADD_FAILURE() << fault;
+      for (const std::string& fault : testing::ClippedCaptions(ed.Central)) ADD_FAILURE() << fault;
+      for (QWidget* group : testing::VisibleChildren(ed.Central, ed.Central))
+        EXPECT_TRUE(ed.Central->rect().contains(group->geometry())) << testing::Describe(group);
+    }
+  }
+}
+
+// Energy mode without polarization, on a unit that is no blend model: the box stays in
+// the energy box at top 15, over the lower edge of the two selectors' caption rows.
+TEST_F(ProfileLayoutTest, EnergyModeWithoutPolarizationStaysInTheEnergyBox) {
+  struct Case {
+    const char* name;
+    std::string model;
+    std::string pa;
+    std::string paCommand;
+  };
+  const std::vector<Case> cases = {
+      {"RV-40, PA refused", "RV-40", "?", ""},
+      {"KTZ, PA refused", "KTZ-532", "?", ""},
+      {"RV-30, PA refused", "RV-30", "?", ""},
+      {"RV-40, PA restore refused", "RV-40", "30", "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMainWindow edWindow;
+    MainFormView ed(&edWindow);
+    edWindow.show();
+    StatusMasks unitMasks;
+    CapabilityFlags unitFlags;
+    Unit unit = MakeUnit(c.model, "IR/GRN");
+    unit.em = "1";
+    unit.energyMode = 1;
+    unit.pa = c.pa;
+    unit.paCommand = c.paCommand;
+    RunLayoutPass(ed, unit, unitMasks, unitFlags);
+    EXPECT_TRUE(unitFlags.EnergyModeAvailable);
+    EXPECT_FALSE(unitFlags.PolarizationAvailable);
+    EXPECT_EQ(ed.EnergyModegrp->parentWidget(), ed.EnergyAdjKTZgrp);
+    EXPECT_EQ(ed.EnergyModegrp->geometry(), QRect(86, 15, 83, 51));
+    EXPECT_TRUE(ed.EnergyModegrp->isVisibleTo(&edWindow));
+    EXPECT_FALSE(ed.PolarizationAdj->isVisibleTo(&edWindow));
+    EXPECT_EQ(ed.EnergyModeSel->currentIndex(), 1);
+    for (const std::string& fault : testing::OverlappingSiblings(
+             ed.Central, {{"Lasergrp", "EnergyAdjKTZgrp"},
+                          {"EnergyModegrp", "WavelengthSel"},
+                          {"EnergyModegrp", "EnergyLvlSel"}}))
+      ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::ControlsOutsideParent(ed.Central)) ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::ClippedCaptions(ed.Central)) ADD_FAILURE() << fault;
+  }
+}
+
+// Every pass places the energy-mode box afresh: back into the energy box when the unit
+// no longer answers "PA", out again when it does, and not left on the form of a unit of
+// another model.
+TEST_F(ProfileLayoutTest, EnergyModePlacementFollowsEveryPass) {
+  Unit both = MakeUnit("RV-40", "IR/GRN");
+  both.em = "0";
+  both.pa = "10";
+  Unit withoutPolarization = both;
+  withoutPolarization.pa = "?";
+
+  Run(both);
+  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.Central);
+  EXPECT_EQ(view.EnergyModegrp->geometry(), QRect(315, 458, 168, 51));
+
+  Run(withoutPolarization);
+  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
+  EXPECT_EQ(view.EnergyModegrp->geometry(), QRect(86, 15, 83, 51));
   EXPECT_TRUE(Visible(view.EnergyModegrp));
+
+  Run(both);
+  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.Central);
+  EXPECT_EQ(view.EnergyModegrp->geometry(), QRect(315, 458, 168, 51));
+  EXPECT_TRUE(Visible(view.EnergyModegrp));
+  ExpectTidy(kEdOverlaps);
+
+  Unit rv20 = MakeUnit("RV-20");
+  Run(rv20);
+  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
+  EXPECT_FALSE(Visible(view.EnergyModegrp));
+
+  Run(both);
+  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.Central);
+  Unit rv10 = MakeUnit("RV-10", "IR/GRN");
+  rv10.pa = "120";
+  Run(rv10);
+  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
+  EXPECT_FALSE(Visible(view.EnergyModegrp));
+}
+
+// Where neither place beside the System Information group is free, the energy-mode box
+// keeps its place in the energy box. First the designed form's turret box lies below the
+// information box and its auto-focus group right of it (the ED-family step that would
+// hide them is left out).
+TEST_F(ProfileLayoutTest, EnergyModeStaysInTheEnergyBoxWithoutAFreePlaceOnTheForm) {
+  Unit unit = MakeUnit("RV-30", "IR/GRN");
+  unit.em = "1";
+  unit.pa = "10";
+  ApplyEnergyModeCapability(view, unit.em, unit.emTrial, 1, flags);
+  ApplyEdPolarization(view, unit.pa, unit.paCommand, flags);
+  ApplyEdFamilyLayoutFinish(view, unit.identity, flags);
+  ASSERT_TRUE(Visible(view.Turretgrp));
+  ASSERT_TRUE(Visible(view.AutoFocusgrp));
+  EXPECT_EQ(view.SystemInfoGrp->pos(), QPoint(315, 340));
+  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
   EXPECT_EQ(view.EnergyModegrp->pos(), QPoint(86, 15));
-  EXPECT_EQ(view.EnergyModeSel->currentIndex(), 2);
-  ExpectShown({view.PolarizationAdj, view.WavelengthSel, view.EnergyLvlSel});
-  // The energy-mode box at top 15 lies over the polarization field and the level step.
-  ExpectTidy({{"Lasergrp", "EnergyAdjKTZgrp"},
-              {"EnergyModegrp", "PolarizationAdj"},
-              {"EnergyModegrp", "PolarizationAdjLabel"},
-              {"EnergyModegrp", "EnergyLvlSel"},
-              {"EnergyModegrp", "WavelengthSel"}});
+  EXPECT_TRUE(Visible(view.EnergyModegrp));
+
+  // Lent to the form by the steps before the turret, taken back by the turret step when
+  // a group stands right of the lowered information box.
+  QMainWindow rv30Window;
+  MainFormView rv30(&rv30Window);
+  rv30Window.show();
+  CapabilityFlags rv30Flags;
+  StatusMasks rv30Masks;
+  ApplyEdFamilyLayout(rv30, unit.identity, rv30Masks, rv30Flags);
+  ApplyEnergyModeCapability(rv30, unit.em, unit.emTrial, 1, rv30Flags);
+  ApplyEdPolarization(rv30, unit.pa, unit.paCommand, rv30Flags);
+  ApplyEdFamilyLayoutFinish(rv30, unit.identity, rv30Flags);
+  ASSERT_EQ(rv30.EnergyModegrp->parentWidget(), rv30.Central);
+  rv30.AutoFocusgrp->setGeometry(480, 470, 100, 100);
+  rv30.AutoFocusgrp->setVisible(true);
+  ApplyTurretCapability(rv30, "0", rv30Flags);
+  EXPECT_EQ(rv30.SystemInfoGrp->pos(), QPoint(315, 472));
+  EXPECT_EQ(rv30.EnergyModegrp->parentWidget(), rv30.EnergyAdjKTZgrp);
+  EXPECT_EQ(rv30.EnergyModegrp->geometry(), QRect(86, 15, 83, 51));
+  EXPECT_TRUE(rv30.EnergyModegrp->isVisibleTo(&rv30Window));
+}
+
+TEST_F(ProfileLayoutTest, EnergyBoxTakesBackItsEnergyModeBoxShownOrHiddenAsItWas) {
+  EnergyKTZGroup* box = view.EnergyAdjKTZgrp;
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    view.EnergyModegrp->setParent(view.Central);
+    view.EnergyModegrp->setGeometry(315, 458, 168, 51);
+    view.EnergyModegrp->setVisible(shown);
+    box->TakeBackEnergyMode();
+    EXPECT_EQ(view.EnergyModegrp->parentWidget(), box);
+    EXPECT_EQ(view.EnergyModegrp->geometry(), EnergyKTZGroup::kEnergyModeBounds);
+    EXPECT_EQ(view.EnergyModegrp->isVisibleTo(box), shown);
+  }
+  // At home it stays where the layout put it.
+  view.EnergyModegrp->move(86, 15);
+  box->TakeBackEnergyMode();
+  EXPECT_EQ(view.EnergyModegrp->pos(), QPoint(86, 15));
 }
 
 TEST_F(ProfileLayoutTest, KtzBlendModels) {
@@ -434,15 +616,13 @@ TEST_F(ProfileLayoutTest, KtzBlendModels) {
     EXPECT_TRUE(blend.BlendPercentKTZadj->isVisibleTo(&blendWindow));
     EXPECT_EQ(blend.BlendPercentKTZadj->pos(), QPoint(15, 61 + 22));
     EXPECT_EQ(blend.EnergyModegrp->isVisibleTo(&blendWindow), c.energyMode);
+    EXPECT_EQ(blend.EnergyModegrp->parentWidget(), blend.EnergyAdjKTZgrp) << "blend models keep it in the box";
     EXPECT_EQ(blend.EnergyModegrp->pos(), c.energyModePos);
     EXPECT_EQ(blend.PolarizationAdj->isVisibleTo(&blendWindow), c.polarization);
     EXPECT_EQ(blend.PolarizationAdj->isEnabled(), c.polarization);
     EXPECT_FALSE(blend.FPGAVersionlbl->isVisibleTo(&blendWindow));
     EXPECT_EQ(blend.SystemStatusList->Items().at(15), "Reserved");
-    const testing::NamePairs onPurpose = {{"Lasergrp", "EnergyAdjKTZgrp"},
-                                          {"EnergyModegrp", "PolarizationAdj"},
-                                          {"EnergyModegrp", "PolarizationAdjLabel"}};
-    for (const std::string& fault : testing::OverlappingSiblings(blend.Central, onPurpose)) ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::OverlappingSiblings(blend.Central, kEdOverlaps)) ADD_FAILURE() << fault;
     for (const std::string& fault : testing::ControlsOutsideParent(blend.Central)) ADD_FAILURE() << fault;
     for (const std::string& fault : testing::ClippedCaptions(blend.Central)) ADD_FAILURE() << fault;
   }
