@@ -23,6 +23,9 @@ bool SameStep(double a, double b) {
     return b > 0 ? std::fabs(a - b) <= kSameStep * b : a == b;
 }
 
+// A finite number within +-kMaxMagnitude.
+double WithinMagnitude(double v) { return std::clamp(v, -kMaxMagnitude, kMaxMagnitude); }
+
 // Exponent of every digit (or placeholder) of a display text; kNoDigit for the sign,
 // the point and separators.
 std::vector<int> DigitExponents(std::u16string_view text, char16_t separator) {
@@ -58,8 +61,8 @@ int LeadingExponent(int base, double x) {
 
 double PowerOf(int base, int n) {
     double p = 1.0;
-    for (int i = 0; i < n; ++i) p *= base;
-    for (int i = 0; i > n; --i) p /= base;
+    for (int i = 0; i < n && !std::isinf(p); ++i) p *= base;
+    for (int i = 0; i > n && p != 0; --i) p /= base;
     return p;
 }
 
@@ -105,6 +108,8 @@ char16_t ActiveSeparator(char16_t c) {
 
 std::u16string FormatNumber(double value, int decimals, int base, char16_t separator) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
+    // Bounded, so that the digits always fit the buffer and count at least `decimals`.
+    value = std::isnan(value) ? 0.0 : WithinMagnitude(value);
     std::u16string digits;  // all digits, the last `decimals` of them after the point
     const double a = std::fabs(value);
     if (base == 10) {
@@ -153,13 +158,17 @@ PlusSpinModel::PlusSpinModel() {
 }
 
 void PlusSpinModel::SetMinValue(double v) {
-    if (std::isnan(v) || v == fMinValue) return;
+    if (!std::isfinite(v)) return;
+    v = WithinMagnitude(v);
+    if (v == fMinValue) return;
     fMinValue = v;
     ApplyLimitChange();
 }
 
 void PlusSpinModel::SetMaxValue(double v) {
-    if (std::isnan(v) || v == fMaxValue) return;
+    if (!std::isfinite(v)) return;
+    v = WithinMagnitude(v);
+    if (v == fMaxValue) return;
     fMaxValue = v;
     ApplyLimitChange();
 }
@@ -188,12 +197,12 @@ void PlusSpinModel::WriteValue(double v) {
 }
 
 void PlusSpinModel::SetValue(double v) {
-    if (std::isnan(v)) return;
+    if (!std::isfinite(v)) return;  // NaN or an infinity has no text: the value stays
+    v = WithinMagnitude(v);
     if (HasLimits()) {
         if (v < fMinValue) v = fMinValue;
         else if (v > fMaxValue) v = fMaxValue;
     }
-    if (!std::isfinite(v)) return;  // an infinite value has no text
     if (v == fValue) return;
     fValue = v;
     FormatText();
@@ -209,18 +218,22 @@ int PlusSpinModel::IntValue() const {
 
 void PlusSpinModel::SetIncrement(double x) {
     if (!std::isfinite(x)) return;
+    x = WithinMagnitude(x);
     fSavedIncrement = x;
     x = std::fabs(x);
     int n;
     if (x > 1e-20) {
         // Largest n with base^n <= x, a step within 0.01 % below a power counting as it.
+        // x lies within 1e-20..kMaxMagnitude: at most 67 rounds in base 2, and the
+        // rounds are counted all the same.
         const double y = 1.0001 * x;
         n = 0;
         double p = 1.0;
+        constexpr int kRounds = 128;
         if (y >= 1) {
-            while (p * fBase <= y) { p *= fBase; ++n; }
+            for (int i = 0; i < kRounds && p * fBase <= y; ++i) { p *= fBase; ++n; }
         } else {
-            while (p > y) { p /= fBase; --n; }
+            for (int i = 0; i < kRounds && p > y; ++i) { p /= fBase; --n; }
         }
     } else {
         n = -fDecimals - 1;
@@ -315,6 +328,8 @@ void PlusSpinModel::UpdateFocus() {
 
 void PlusSpinModel::SetDigitExponent(int n) {
     if (n < -fDecimals) n = -fDecimals;
+    // No place above the leading digit of the largest value there can be.
+    n = std::min(n, LeadingExponent(fBase, kMaxMagnitude));
     if (HasLimits())
         n = std::min(n, std::max(LeadingExponent(fBase, fMinValue), LeadingExponent(fBase, fMaxValue)));
     double p = PowerOf(fBase, n);

@@ -17,6 +17,10 @@ using TBaseType = std::uint8_t;
 inline constexpr int kMinBase = 2;
 inline constexpr int kMaxBase = 20;
 inline constexpr int kMaxDecimals = 18;
+// The largest magnitude of a limit, a value or a step. Every whole number up to it is
+// exact in a double (below 2^53), so a step of 1 still moves the value, and its text
+// stays short: at most 16 integer digits in base 10 (50 in base 2), whatever is set.
+inline constexpr double kMaxMagnitude = 1e15;
 inline constexpr char16_t kPlaceholder = u'_';
 inline constexpr char16_t kDecimalPoint = u'.';  // always ".", whatever the locale
 inline constexpr const char* kNotAValidNumber = "Not a valid number";
@@ -31,7 +35,8 @@ public:
 // base^k <= |x| (0 when |x| <= 1), at least 1, plus 1 for a negative x (the sign).
 int LeadingExponent(int base, double x);
 
-// base^n, computed from 1.0 by |n| multiplications or divisions.
+// base^n, computed from 1.0 by |n| multiplications or divisions (stopping early once
+// the result is infinite or zero).
 double PowerOf(int base, int n);
 
 // Digit value of a character: "0".."9" give 0..9, letters give 10..35, anything else -1.
@@ -51,7 +56,9 @@ char16_t ActiveSeparator(char16_t requested);
 
 // Fixed-point text of a value with exactly `decimals` places in the given base, "."
 // as the point, a "-" for negative values (never for a value that shows as zero),
-// and the separator (0 for none) between groups of digits.
+// and the separator (0 for none) between groups of digits. A value beyond
+// +-kMaxMagnitude shows as that bound, NaN as zero; decimals are taken within
+// 0..kMaxDecimals.
 std::u16string FormatNumber(double value, int decimals, int base, char16_t separator);
 
 // Width in pixels of a piece of the display text; supplied by the widget.
@@ -67,6 +74,11 @@ public:
     std::function<void()> change;
     std::function<void()> setIncrement;
     std::function<void()> focusUpdated;
+
+    // Every setter below takes any number: NaN and infinities change nothing (the
+    // previous setting stays), magnitudes beyond kMaxMagnitude are taken as that
+    // bound, decimals and leading digits are taken within 0..kMaxDecimals, and the
+    // focused place stays within the places that such a value can have.
 
     // Limits. Equal limits mean no limits at all.
     double MinValue() const { return fMinValue; }

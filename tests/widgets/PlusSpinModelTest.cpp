@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "widgets/PlusSpinModel.h"
 #include "SpinModelTestSupport.h"
@@ -171,8 +173,9 @@ TEST(SpinModel, NotificationPaths) {
     EXPECT_EQ(rec.Count("change"), 4);
 
     m.SetValue(NAN);  // never a value without a text
-    m.SetValue(INFINITY);  // clamped to the limit
-    EXPECT_EQ(m.Value(), 80);
+    m.SetValue(INFINITY);  // refused like NaN: the value stays
+    EXPECT_EQ(m.Value(), 7);
+    EXPECT_EQ(rec.Count("change"), 4);
 }
 
 TEST(SpinModel, IntValueRoundsHalvesToEven) {
@@ -614,4 +617,241 @@ TEST(SpinModel, FocusAlwaysOnADigitAndEveryTypedDigitIsValid) {
                             EXPECT_NO_THROW(typed.TypeCharacter(ch)) << where << " typed " << d;
                         }
                     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Any setting, however extreme: the model keeps finite values within kMaxMagnitude, a
+// bounded text and a focus on a digit, and every operation on it comes to an end.
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kDblMax = std::numeric_limits<double>::max();
+constexpr double kDblMin = std::numeric_limits<double>::min();
+
+// The longest text a model can show: 50 integer places in base 2, a sign, a point,
+// 18 decimals and a separator between every group of 4.
+constexpr std::size_t kLongestText = 100;
+
+// The first broken invariant of the model, or "" when it holds them all.
+std::string BrokenInvariant(const PlusSpinModel& m) {
+    const std::u16string& t = m.Text();
+    if (!std::isfinite(m.Value()) || std::fabs(m.Value()) > kMaxMagnitude) return "value out of bounds";
+    if (!std::isfinite(m.MinValue()) || std::fabs(m.MinValue()) > kMaxMagnitude) return "min out of bounds";
+    if (!std::isfinite(m.MaxValue()) || std::fabs(m.MaxValue()) > kMaxMagnitude) return "max out of bounds";
+    if (m.HasLimits() && m.MinValue() < m.MaxValue() &&
+        (m.Value() < m.MinValue() || m.Value() > m.MaxValue()))
+        return "value outside the limits";
+    if (!std::isfinite(m.Increment()) || m.Increment() <= 0 || m.Increment() > kMaxMagnitude)
+        return "increment out of bounds";
+    if (m.Decimals() < 0 || m.Decimals() > kMaxDecimals) return "decimals out of range";
+    if (m.IncExponent() < -m.Decimals() || m.IncExponent() > LeadingExponent(m.Base(), kMaxMagnitude))
+        return "focused place out of range";
+    if (t.empty() || t.size() > kLongestText) return "text length " + std::to_string(t.size());
+    if (m.FocusIndex() < 1 || m.FocusIndex() > static_cast<int>(t.size())) return "focus off the text";
+    const char16_t focused = t[static_cast<std::size_t>(m.FocusIndex() - 1)];
+    if (focused != kPlaceholder && DigitValue(focused) < 0) return "focus not on a digit";
+    if (m.AutoSizeText().size() > kLongestText) return "auto-size text too long";
+    return "";
+}
+
+}  // namespace
+
+TEST(SpinFunctions, PowerOfStopsOnceTheResultIsInfiniteOrZero) {
+    EXPECT_EQ(PowerOf(10, 3), 1000.0);
+    EXPECT_EQ(PowerOf(2, -2), 0.25);
+    EXPECT_EQ(PowerOf(10, INT_MAX), kInf);
+    EXPECT_EQ(PowerOf(2, INT_MIN), 0.0);
+}
+
+TEST(SpinFunctions, FormatNumberOfAnyValueAndDecimals) {
+    struct Case { double value; int decimals; int base; const char* expected; };
+    const std::vector<Case> cases = {
+        {kInf, 4, 10, "1000000000000000.0000"},
+        {-kInf, 5, 10, "-1000000000000000.00000"},
+        {kNaN, 6, 10, "0.000000"},
+        {-kNaN, 0, 10, "0"},
+        {kDblMax, 2, 10, "1000000000000000.00"},
+        {-kDblMax, 0, 10, "-1000000000000000"},
+        {kDblMin, 3, 10, "0.000"},
+        {kInf, 4, 16, "38D7EA4C68000.0000"},
+        {kNaN, 4, 2, "0.0000"},
+        {kInf, 20, 10, "1000000000000000.000000000000000000"},  // 18 places at most
+        {kInf, -3, 10, "1000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Narrow(FormatNumber(c.value, c.decimals, c.base, 0)), c.expected)
+            << c.value << " decimals " << c.decimals << " base " << c.base;
+
+    for (double value : {kInf, -kInf, kNaN, kDblMax, -kDblMax, kDblMin, -kDblMin})
+        for (int decimals = -2; decimals <= 22; ++decimals)
+            for (int base = kMinBase; base <= kMaxBase; ++base) {
+                const std::u16string text = FormatNumber(value, decimals, base, u',');
+                EXPECT_LE(text.size(), kLongestText) << value << " d" << decimals << " b" << base;
+                std::u16string clean;
+                for (char16_t ch : text)
+                    if (ch != u',') clean.push_back(ch);
+                EXPECT_NO_THROW(ParseDigits(clean, base)) << value << " d" << decimals << " b" << base;
+            }
+}
+
+TEST(SpinModel, NonFiniteSettingsKeepThePreviousOneAndLargeOnesAreBounded) {
+    struct Case {
+        const char* setting;
+        double written;
+        double expected;  // NaN: the previous setting
+    };
+    const std::vector<Case> cases = {
+        {"max", kInf, kNaN},           {"max", -kInf, kNaN},          {"max", kNaN, kNaN},
+        {"max", kDblMax, kMaxMagnitude}, {"max", -kDblMax, -kMaxMagnitude}, {"max", kDblMin, kDblMin},
+        {"min", kInf, kNaN},           {"min", -kInf, kNaN},          {"min", kNaN, kNaN},
+        {"min", -kDblMax, -kMaxMagnitude}, {"min", kDblMax, kMaxMagnitude}, {"min", -kDblMin, -kDblMin},
+        {"value", kInf, kNaN},         {"value", -kInf, kNaN},        {"value", kNaN, kNaN},
+        {"value", kDblMax, kMaxMagnitude}, {"value", -kDblMax, -kMaxMagnitude}, {"value", kDblMin, kDblMin},
+        {"value", 1e15, 1e15},         {"value", 1.5e15, kMaxMagnitude},
+        {"increment", kInf, kNaN},     {"increment", -kInf, kNaN},    {"increment", kNaN, kNaN},
+        {"increment", kDblMax, kMaxMagnitude}, {"increment", -kDblMax, kMaxMagnitude},
+        {"increment", 1e15, 1e15},
+    };
+    for (const auto& c : cases) {
+        PlusSpinModel m;
+        const std::string setting = c.setting;
+        // Previous settings: no limits, value 42, step 1.
+        m.SetValue(42);
+        m.SetIncrement(1);
+        const auto read = [&] {
+            return setting == "max" ? m.MaxValue()
+                   : setting == "min" ? m.MinValue()
+                   : setting == "value" ? m.Value()
+                                        : m.Increment();
+        };
+        const double previous = read();
+        if (setting == "max") m.SetMaxValue(c.written);
+        else if (setting == "min") m.SetMinValue(c.written);
+        else if (setting == "value") m.WriteValue(c.written);
+        else m.SetIncrement(c.written);
+        const double expected = std::isnan(c.expected) ? previous : c.expected;
+        EXPECT_EQ(read(), expected) << setting << " <- " << c.written;
+        EXPECT_EQ(BrokenInvariant(m), "") << setting << " <- " << c.written;
+    }
+
+    // Within limits, an infinite value is refused too, not taken as the limit.
+    PlusSpinModel limited;
+    Apply(limited, {1, 100, 0, 10, 0, 1, 42});
+    limited.WriteValue(kInf);
+    limited.WriteValue(-kInf);
+    EXPECT_EQ(limited.Value(), 42);
+
+    // The largest step stands on the highest place there is.
+    PlusSpinModel widest;
+    widest.SetIncrement(kDblMax);
+    EXPECT_EQ(widest.IncExponent(), 15);
+    EXPECT_EQ(widest.SavedIncrement(), kMaxMagnitude);
+    widest.SetIncrement(-kDblMax);
+    EXPECT_EQ(widest.SavedIncrement(), -kMaxMagnitude);
+    widest.SetDigitExponent(INT_MAX);
+    EXPECT_EQ(widest.IncExponent(), 15);
+    widest.SetBase(2);
+    widest.SetDigitExponent(INT_MAX);
+    EXPECT_EQ(widest.IncExponent(), 49);
+    widest.SetDigitExponent(INT_MIN);
+    EXPECT_EQ(widest.IncExponent(), -widest.Decimals());
+}
+
+TEST(SpinModel, DecimalsAndLeadingDigitsAreTakenWithinTheirRange) {
+    struct Case { int written; int expected; };
+    const std::vector<Case> cases = {
+        {INT_MIN, 0}, {-5, 0}, {-1, 0}, {0, 0}, {3, 3}, {18, 18}, {19, 18}, {20, 18}, {INT_MAX, 18},
+    };
+    for (const auto& c : cases) {
+        PlusSpinModel m;
+        m.SetValue(kDblMax);
+        m.SetDecimals(c.written);
+        EXPECT_EQ(m.Decimals(), c.expected) << c.written;
+        m.SetLeadingDigits(c.written);
+        EXPECT_EQ(m.LeadingDigits(), c.expected) << c.written;
+        EXPECT_EQ(BrokenInvariant(m), "") << c.written;
+    }
+}
+
+// Every extreme set as limit, value and step, with every number of decimals and in
+// several bases: stepping, moving the focus, typing each digit and clearing the places
+// to the right all come to an end and keep the model's invariants.
+TEST(SpinModel, OperationsOnExtremeModelsEndAndKeepTheInvariants) {
+    const std::vector<double> extremes = {kInf, -kInf, kNaN, kDblMax, -kDblMax, kDblMin, -kDblMin,
+                                          0, kMaxMagnitude, -kMaxMagnitude};
+    std::vector<int> decimalsList = {INT_MIN, -1, INT_MAX};
+    for (int d = 0; d <= 20; ++d) decimalsList.push_back(d);
+    const std::vector<int> bases = {2, 10, 16, 20};
+    enum class Setup { SymmetricLimits, NoLimits, UpperLimitOnly };
+    int failures = 0;
+    for (double e : extremes)
+        for (int decimals : decimalsList)
+            for (int base : bases)
+                for (Setup setup : {Setup::SymmetricLimits, Setup::NoLimits, Setup::UpperLimitOnly}) {
+                    if (failures > 5) return;  // enough to go on
+                    const auto where = [&](const char* step) {
+                        return ::testing::Message() << "extreme " << e << " d" << decimals << " b" << base
+                                                    << " setup " << static_cast<int>(setup) << " after " << step;
+                    };
+                    PlusSpinModel m;
+                    m.SetDecimals(decimals);
+                    m.SetBase(base);
+                    m.SetThousandSeparator(u',');
+                    if (setup == Setup::SymmetricLimits) {
+                        m.SetMaxValue(std::fabs(e));
+                        m.SetMinValue(-std::fabs(e));
+                        m.SetIncrement(e);
+                        m.SetValue(e);
+                    } else if (setup == Setup::NoLimits) {
+                        m.SetIncrement(e);
+                        m.WriteValue(e);
+                    } else {
+                        m.SetMaxValue(e);
+                        m.SetIncrement(-e);
+                        m.SetValue(-e);
+                    }
+                    const auto check = [&](const char* step) {
+                        const std::string broken = BrokenInvariant(m);
+                        if (broken.empty()) return;
+                        ++failures;
+                        ADD_FAILURE() << where(step) << ": " << broken << " (text " << Narrow(m.Text()) << ")";
+                    };
+                    check("setup");
+                    for (int i = 0; i < 3; ++i) {
+                        m.SpinUp();
+                        check("step up");
+                    }
+                    for (int i = 0; i < 6; ++i) {
+                        m.SpinDown();
+                        check("step down");
+                    }
+                    m.SetDigitExponent(INT_MAX);
+                    check("focus to the top");
+                    for (int d = 0; d < base; ++d) {
+                        const char16_t ch = static_cast<char16_t>(d < 10 ? u'0' + d : u'A' + d - 10);
+                        try {
+                            m.TypeCharacter(ch);
+                        } catch (const ParseError&) {
+                            ++failures;
+                            ADD_FAILURE() << where("typing") << ": the text does not read back";
+                        }
+                        check("typing");
+                    }
+                    m.SetDigitExponent(INT_MAX);
+                    m.SpinUp();
+                    check("step up from the top");
+                    m.RightZero();
+                    check("right zero");
+                    m.SetDigitExponent(INT_MIN);
+                    m.FocusRight();
+                    m.SpinDown();
+                    check("step down at the last place");
+                    const int exponent = m.ExponentAt(1000000, 0, [](std::u16string_view s) {
+                        return static_cast<int>(s.size()) * 8;
+                    });
+                    m.SetDigitExponent(exponent);
+                    check("pointer");
+                }
 }
