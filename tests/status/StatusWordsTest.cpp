@@ -1,7 +1,10 @@
 #include "status/StatusWords.h"
+#include "status/StatusPoll.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,26 @@ TEST(TicksFromWordTest, BitIOfTheWordTicksItemI) {
       {0xFFFFFFFFu, 0, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(TicksFromWord(c.word, c.count), c.ticks) << c.word;
+}
+
+TEST(FocusLevelTest, EveryReadingGivesItsLevelWithoutOverflow) {
+  struct Case {
+    std::int32_t reading;
+    std::int64_t level;
+  };
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  const std::vector<Case> cases = {
+      {0, 2047},
+      {2047, 0},
+      {2048, -2},
+      {4095, -2049},
+      {-1, 2048},
+      // "$80000000" reads as INT32_MIN: 2047 + 2^31 does not fit in 32 bits.
+      {kMin, 2047 + 2147483648LL},
+      {kMax, 2046 - 2147483647LL},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FocusLevelFromReading(c.reading), c.level) << c.reading;
 }
 
 }  // namespace
