@@ -52,7 +52,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
       config_(std::move(config)),
       keys_(std::move(keys)) {
   setObjectName("MainForm");
-  view_ = new MainFormView(this);
+  view_ = std::make_unique<MainFormView>(this);
 
   // The port as the form designs it: 57600 bit/s, even parity, no boxes of its own.
   ComPort.SetPortMap(config_.Ports);

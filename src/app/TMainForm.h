@@ -129,7 +129,7 @@ class TMainForm : public QMainWindow,
   std::chrono::system_clock::time_point startStamp_;
   bool ending_ = false;
 
-  MainFormView* view_ = nullptr;
+  std::unique_ptr<MainFormView> view_;  // the widgets it names belong to the window
   std::unique_ptr<TerminalEchoList> echo_;
   std::unique_ptr<CommandTerminal> terminal_;
   std::unique_ptr<SettingsLoad> load_;

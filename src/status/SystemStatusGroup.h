@@ -1,6 +1,7 @@
 #pragma once
 // The "System Status" group: one check-list item per bit of the system status word
-// and the word itself in decimal. Disabled: only the status poll ticks the items.
+// and the word itself in decimal. The items read as normal text but take no input:
+// only the status poll ticks them.
 
 #include <QGroupBox>
 
