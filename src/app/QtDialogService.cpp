@@ -52,6 +52,7 @@ DialogButton QtDialogService::Message(DialogKind kind, const std::string& text,
                                       const std::vector<DialogButton>& buttons) {
   QMessageBox box(parent_);
   box.setWindowTitle(QString::fromLatin1(TitleFor(kind)));
+  box.setTextFormat(Qt::PlainText);  // a message may quote a reply of the unit
   box.setText(QString::fromLatin1(text.c_str()));
   box.setIcon(kind == DialogKind::Warning ? QMessageBox::Warning
               : kind == DialogKind::Error ? QMessageBox::Critical

@@ -12,6 +12,7 @@
 #include "app/TerminalEchoList.h"
 #include "app/UnwiredControls.h"
 #include "config/SettingsLoad.h"
+#include "link/LineFormat.h"
 #include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
 #include "link/platform/Environment.h"
@@ -206,7 +207,7 @@ void TMainForm::ProcessMessagesOnce() { QCoreApplication::processEvents(); }
 void TMainForm::QueueFull(const std::string& command) {
   dialogs_.Message(DialogKind::Warning,
                    "The command queue is full (" + std::to_string(DeferredQueue::kCapacity) +
-                       " commands waiting): \"" + command +
+                       " commands waiting): \"" + Printable(ShownForm(command)) +
                        "\" and further commands are not sent until the queue has gone out.",
                    {DialogButton::Ok});
 }

@@ -10,6 +10,7 @@ namespace tarvix {
 LabeledEdit::LabeledEdit(QWidget* parent, const QString& name, const QString& caption,
                          const QString& initialText, LabelPosition position)
     : QLineEdit(initialText, parent), label_(new QLabel(caption, parent)), position_(position) {
+  label_->setTextFormat(Qt::PlainText);
   setObjectName(name);
   label_->setObjectName(name + "Label");
   label_->setBuddy(this);
@@ -26,6 +27,7 @@ QString LabeledEdit::Caption() const { return label_->text(); }
 void LabeledEdit::SetUnit(const QString& unit) {
   if (unit_ == nullptr) {
     unit_ = new QLabel(parentWidget());
+    unit_->setTextFormat(Qt::PlainText);
     unit_->setObjectName(objectName() + "Unit");
     unit_->setVisible(!isHidden());
     unit_->setEnabled(isEnabled());

@@ -22,6 +22,7 @@ TurretGroup::TurretGroup(QWidget* parent) : QGroupBox(QStringLiteral("Turret"), 
   Button1 = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("Stop"), QRect(72, 20, 60, 25));
   Button1->setFont(PanelFont(kPanelFontPixels, true));
   TurretPositionlbl = new QLabel(QStringLiteral("Position: ----"), this);
+  TurretPositionlbl->setTextFormat(Qt::PlainText);
   TurretPositionlbl->setObjectName(QStringLiteral("TurretPositionlbl"));
   TurretPositionlbl->setGeometry(8, 52, 124, 16);
   StepOffsetEdit = new LabeledEdit(this, QStringLiteral("StepOffsetEdit"), QStringLiteral("Step Offset"),

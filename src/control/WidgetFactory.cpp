@@ -16,6 +16,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& bounds) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);  // texts from the unit are never read as markup
   label->setGeometry(bounds);
   return label;
 }

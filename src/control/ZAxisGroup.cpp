@@ -61,6 +61,7 @@ ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), pa
   PostHomePosEdit = MakeField(this, "PostHomePosEdit", "Post Home Position(um)", "1", QRect(8, 190, 80, 22));
 
   ZAxisPositionlbl = new QLabel(QStringLiteral("Z-Axis Position(um): ----"), this);
+  ZAxisPositionlbl->setTextFormat(Qt::PlainText);
   ZAxisPositionlbl->setObjectName(QStringLiteral("ZAxisPositionlbl"));
   ZAxisPositionlbl->setGeometry(160, 162, 170, 16);
   ZStopbtn = MakeButton(this, "ZStopbtn", "Stop", QRect(330, 158, 64, 25));

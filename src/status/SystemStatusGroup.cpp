@@ -18,6 +18,7 @@ SystemStatusGroup::SystemStatusGroup(QWidget* parent)
   // Room for the 18 items of the longest list.
   SystemStatusList->setGeometry(6, 18, 155, 18 * SystemStatusList->RowHeight() + 4);
   SystemStatuslbl = new QLabel(QStringLiteral("Status: ----"), this);
+  SystemStatuslbl->setTextFormat(Qt::PlainText);
   SystemStatuslbl->setObjectName(QStringLiteral("SystemStatuslbl"));
   SystemStatuslbl->setGeometry(8, 314, 151, 16);
 }

@@ -127,6 +127,15 @@ TEST_F(Queue, AHundredAndFirstCommandIsRefusedAndTheOperatorIsTold) {
   EXPECT_EQ(form->Queue.Count(), 1);
 }
 
+TEST_F(Queue, TheFullQueueWarningNeverShowsAPassword) {
+  StartWith("RV-40");
+  for (int i = 1; i <= DeferredQueue::kCapacity; ++i) form->QueuedCommandToPort("BC " + std::to_string(i));
+  form->QueuedCommandToPort(";lc:pw s3cret");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].text.find("\";lc:pw\""), std::string::npos) << dialogs.shown[0].text;
+  EXPECT_EQ(dialogs.shown[0].text.find("s3cret"), std::string::npos);
+}
+
 class Terminal : public Queue {
  protected:
   QComboBox* Edit() { return form->View().SendEdit; }

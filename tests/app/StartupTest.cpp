@@ -72,6 +72,23 @@ TEST_F(Startup, ControlsWithoutBehaviourStayDisabledAfterEveryLoad) {
   form->StatusTimer.stop();
 }
 
+TEST_F(Startup, TextsFromTheUnitAreShownAsPlainTextNeverAsMarkup) {
+  sim::SimConfig rv20 = sim::SimConfig::forModel("RV-20");
+  rv20.wavelengths = "<b>IR</b>";
+  rv20.slit = "<img src=/etc/hostname>";
+  rv20.firmware = "<i>1.07";
+  units.AddUnit(1, rv20);
+  ASSERT_TRUE(Start());
+  form->StatusTimer.stop();
+  EXPECT_EQ(form->View().Wavelengthslbl->text(), "Wavelengths: <b>IR</b>");
+  EXPECT_EQ(form->View().SlitSizelbl->text(), "Slit Size: <img src=/etc/hostname>");
+  EXPECT_EQ(form->View().FWVersionlbl->text(), "Firmware Ver: <i>1.07");
+  // Every label of the window reads its text as plain text, whatever it holds.
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+  }
+}
+
 TEST_F(Startup, NoUnitAsksToReconnectAndYesRestartsWithoutArguments) {
   dialogs.answers = {DialogButton::Yes};
   EXPECT_FALSE(Start());
