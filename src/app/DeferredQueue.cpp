@@ -29,11 +29,11 @@ void DeferredQueue::ProcessTasks() {
     return;
   }
   TasksInProgress = true;
-  // An error that escapes an exchange ends the drain, but never leaves the flags or the
-  // timer behind.
+  // An error that escapes an exchange ends the drain, but never leaves the flags behind,
+  // and the tick comes back for whatever still waits. An empty queue lets it sleep.
   ScopeExit end([this] {
     TasksInProgress = false;
-    host_.SetTaskTimerEnabled(true);
+    if (WorkWaiting()) host_.SetTaskTimerEnabled(true);
   });
   if (RecallRequested) ServeRecall();
   if (QueuePending) SendQueued();

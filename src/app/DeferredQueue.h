@@ -2,7 +2,8 @@
 // The deferred command queue. Control handlers hand their commands to it and return at
 // once; the task timer drains it between status polls, in the order queued. A drain
 // also serves a pending recipe recall, which reloads the panel before the queued
-// commands go out.
+// commands go out. The timer is armed only while a command or a recall waits, so an
+// idle panel does not wake every 5 ms for nothing.
 
 #include <array>
 #include <string>
@@ -39,10 +40,15 @@ class DeferredQueue {
   // One tick of the task timer.
   void ProcessTasks();
 
+  // Asks for a recipe recall, served first at the next tick.
   void RequestRecall(int number) {
     RecallNumber = number;
     RecallRequested = true;
+    if (!TasksInProgress) host_.SetTaskTimerEnabled(true);
   }
+
+  // The tick runs only while this holds: a command or a recall waits.
+  bool WorkWaiting() const { return QueuePending || RecallRequested; }
 
   int Count() const { return count_; }
   const std::string& Slot(int i) const { return CommandQueue[static_cast<std::size_t>(i)]; }

@@ -81,9 +81,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   StatusTimer.setTimerType(Qt::PreciseTimer);
   StatusTimer.setInterval(1000);
   connect(&StatusTimer, &QTimer::timeout, this, [this] { Guarded([this] { StatusTimerTimer(); }); });
+  // Armed by the queue while work waits (a command or a recall), idle otherwise.
   TaskTimer.setInterval(5);
   connect(&TaskTimer, &QTimer::timeout, this, [this] { Guarded([this] { TaskTimerTimer(); }); });
-  TaskTimer.start();
 
   connect(view_->Exit1, &QAction::triggered, this, [this] { Guarded([this] { Exit1Click(); }); });
   connect(view_->EnableLoggingMenu, &QAction::triggered, this,
@@ -114,7 +114,7 @@ bool TMainForm::FormCreate(const CommandLine& commandLine) {
   Guarded([this] { Initialize(); });
   if (ending_) return false;
   StatusTimer.start();
-  TaskTimer.start();
+  if (Queue.WorkWaiting()) TaskTimer.start();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <fstream>
 #include <regex>
 
@@ -40,7 +41,31 @@ TEST_F(Queue, CommandsQueuedBeforeOneTickGoOutInOrder) {
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:PM 2", ";LC:RR 50.0", ";LA:TA 1"}));
   EXPECT_EQ(form->Queue.Count(), 0);
   EXPECT_FALSE(form->Queue.QueuePending);
+  EXPECT_FALSE(form->TaskTimer.isActive());  // nothing waits: the tick sleeps
+}
+
+TEST_F(Queue, TheTickSleepsWhileNothingWaitsAndWakesForACommandOrARecall) {
+  auto& unit = StartWith("RV-40");
+  int ticks = 0;
+  QObject::connect(&form->TaskTimer, &QTimer::timeout, [&] { ++ticks; });
+  form->StatusTimer.start();
+  // A poll comes and goes; the queue's tick never fires meanwhile.
+  ASSERT_TRUE(RunUntil([&] { return unit.transcript().size() >= 1; }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_FALSE(form->TaskTimer.isActive());
+  form->StatusTimer.stop();
+
+  form->QueuedCommandToPort("EN 1");
   EXPECT_TRUE(form->TaskTimer.isActive());
+  ASSERT_TRUE(RunUntil([&] { return form->Queue.Count() == 0; }, 2000));
+  EXPECT_FALSE(form->TaskTimer.isActive());
+
+  form->Queue.RequestRecall(2);
+  EXPECT_TRUE(form->TaskTimer.isActive());
+  ASSERT_TRUE(RunUntil([&] { return !form->Queue.RecallRequested; }, 5000));
+  form->StatusTimer.stop();
+  EXPECT_FALSE(form->TaskTimer.isActive());
 }
 
 TEST_F(Queue, TheTaskTimerSendsQueuedCommandsByItself) {

@@ -54,7 +54,6 @@ TEST_F(Resilience, AnUnconvertibleReplyAtStartIsReportedAndThePanelStillPolls) {
     EXPECT_EQ(boxes.shown[0].text, c.message);
     EXPECT_FALSE(panel.Comm.CommandsInhibited);
     EXPECT_TRUE(panel.StatusTimer.isActive());
-    EXPECT_TRUE(panel.TaskTimer.isActive());
     // The poll runs, and a queued command goes out.
     unit.clearTranscript();
     panel.QueuedCommandToPort("XL 1");

@@ -37,9 +37,11 @@ TEST_F(Startup, AFoundUnitShowsItsIdentityInTheCaptionAndLabels) {
   EXPECT_EQ(form->View().SlitSizelbl->text(), "Slit Size: 2.5");
   EXPECT_EQ(form->ComPort.ResponseTime(), 5000u);
   EXPECT_TRUE(form->StatusTimer.isActive());
-  EXPECT_TRUE(form->TaskTimer.isActive());
+  EXPECT_FALSE(form->TaskTimer.isActive());  // armed only while a command waits
   EXPECT_FALSE(form->Comm.CommandsInhibited);
   EXPECT_TRUE(dialogs.shown.empty());
+  form->QueuedCommandToPort("FL 0");
+  EXPECT_TRUE(form->TaskTimer.isActive());
 }
 
 TEST_F(Startup, TheApplicationAddsNothingToTheCaptionAndKeepsThePoint) {
