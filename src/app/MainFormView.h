@@ -11,34 +11,24 @@
 #include <QSize>
 #include <array>
 
+#include "app/TerminalGroup.h"
+#include "config/EnergyKTZGroup.h"
+#include "config/SystemInfoGroup.h"
+#include "control/AutoFocusGroup.h"
+#include "control/CutSizeGroup.h"
+#include "control/IlluminationGroup.h"
+#include "control/LaserGroup.h"
+#include "control/TurretGroup.h"
+#include "control/ZAxisGroup.h"
+#include "status/SystemStatusGroup.h"
+
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
-class QPushButton;
-class QTextEdit;
 class QWidget;
-class TPlusSpinEdit;
 
 namespace tarvix {
-
-class AutoFocusGroup;
-class CheckListBox;
-class CutSizeGroup;
-class EnergyKTZGroup;
-class IlluminationGroup;
-class LabeledEdit;
-class LaserGroup;
-class RadioGroup;
-class SystemInfoGroup;
-class SystemStatusGroup;
-class TerminalGroup;
-class TurretGroup;
-class ZAxisGroup;
 
 class MainFormView {
  public:

@@ -36,8 +36,8 @@ const char* const kLogWriteFailed =
     "removed). Logging has been switched off.";
 
 StatusDisplays StatusDisplaysOf(MainFormView& v) {
-  return {v.ZAxisPositionlbl, v.FocusLevellbl, v.ZAxisStatusList, v.AFStatusList,
-          v.TurretPositionlbl, v.SystemStatuslbl, v.SystemStatusList};
+  return {v.ZAxisgrp->ZAxisPositionlbl, v.AutoFocusgrp->FocusLevellbl, v.ZAxisgrp->ZAxisStatusList, v.AutoFocusgrp->AFStatusList,
+          v.Turretgrp->TurretPositionlbl, v.SystemStatusGrp->SystemStatuslbl, v.SystemStatusGrp->SystemStatusList};
 }
 
 constexpr int kPauseAfterExitCommandMs = 100;
@@ -68,7 +68,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   ComPort.ProcessMessages = [] { QCoreApplication::processEvents(); };
 
   DisableUnwiredControls(*view_);
-  echo_ = std::make_unique<TerminalEchoList>(view_->ResponseList);
+  echo_ = std::make_unique<TerminalEchoList>(view_->TerminalBoxgrp->ResponseList);
   Comm.SetEcho(echo_.get());
   terminal_ = std::make_unique<CommandTerminal>(context_, *view_->TerminalBoxgrp);
   load_ = std::make_unique<SettingsLoad>(context_, *view_);
@@ -167,7 +167,7 @@ void TMainForm::EnterDemoMode(bool pickPort) {
   if (pickPort) ComPort.Pick();
 }
 
-QTextEdit* TMainForm::ResponseList() const { return view_->ResponseList; }
+QTextEdit* TMainForm::ResponseList() const { return view_->TerminalBoxgrp->ResponseList; }
 
 void TMainForm::ClearTerminal() { echo_->Clear(); }
 

@@ -14,25 +14,25 @@ namespace tarvix {
 
 UnwiredList UnwiredControls(MainFormView& v) {
   return {{// Laser group: pulse pattern, enable, fire and the energy levels.
-           v.SystemModeSel, v.RepRateAdj, v.BurstCountAdj, v.LaserEnableBtn, v.FireStopbtn,
-           v.IRLevelAdj, v.GreenLevelAdj, v.UVLevelAdj, v.BlendModeEn,
+           v.Lasergrp->SystemModeSel, v.Lasergrp->RepRateAdj, v.Lasergrp->BurstCountAdj, v.Lasergrp->LaserEnableBtn, v.Lasergrp->FireStopbtn,
+           v.Lasergrp->IRLevelAdj, v.Lasergrp->GreenLevelAdj, v.Lasergrp->UVLevelAdj, v.Lasergrp->BlendModeEn,
            // Cut size and illumination fields.
-           v.MagnificationEdit, v.XSizeEdit, v.YSizeEdit, v.AngleEdit, v.CoaxIllumAdj,
-           v.BacklightIllumAdj,
+           v.CutSizegrp->MagnificationEdit, v.CutSizegrp->XSizeEdit, v.CutSizegrp->YSizeEdit, v.CutSizegrp->AngleEdit, v.Illuminationgrp->CoaxIllumAdj,
+           v.Illuminationgrp->BacklightIllumAdj,
            // Z-axis.
-           v.ZAHomebtn, v.ZJogUpbtn, v.ZJogDwnbtn, v.ZStepUpbtn, v.ZStepDownbtn, v.ZStopbtn,
-           v.ZAxisPosReset, v.ZAxisActiveSpeedEdit, v.ZAxisHomeSpeedEdit, v.ZAxisStepAmountEdit,
-           v.PostHomePosEdit,
+           v.ZAxisgrp->ZAHomebtn, v.ZAxisgrp->ZJogUpbtn, v.ZAxisgrp->ZJogDwnbtn, v.ZAxisgrp->ZStepUpbtn, v.ZAxisgrp->ZStepDownbtn, v.ZAxisgrp->ZStopbtn,
+           v.ZAxisgrp->ZAxisPosReset, v.ZAxisgrp->ZAxisActiveSpeedEdit, v.ZAxisgrp->ZAxisHomeSpeedEdit, v.ZAxisgrp->ZAxisStepAmountEdit,
+           v.ZAxisgrp->PostHomePosEdit,
            // Auto focus.
-           v.AFTargetRangeEdit, v.AFFocusRangeEdit, v.AFDockingRangeEdit, v.AFHighSpeedEdit,
-           v.AFLowSpeedEdit, v.AutoFocusModeSel, v.AFCalibratebtn,
+           v.AutoFocusgrp->AFTargetRangeEdit, v.AutoFocusgrp->AFFocusRangeEdit, v.AutoFocusgrp->AFDockingRangeEdit, v.AutoFocusgrp->AFHighSpeedEdit,
+           v.AutoFocusgrp->AFLowSpeedEdit, v.AutoFocusgrp->AutoFocusModeSel, v.AutoFocusgrp->AFCalibratebtn,
            // Turret.
-           v.THomebtn, v.Button1, v.StepOffsetEdit, v.ObjSelect, v.TurretEnCal, v.TStepNeg,
-           v.TurretStepAdj, v.TStepPos, v.SetObjPos1, v.SetObjPos2, v.SetObjPos3, v.SetObjPos4,
-           v.SetObjPos5, v.SetObjPos6,
+           v.Turretgrp->THomebtn, v.Turretgrp->Button1, v.Turretgrp->StepOffsetEdit, v.Turretgrp->ObjSelect, v.Turretgrp->TurretEnCal, v.Turretgrp->TStepNeg,
+           v.Turretgrp->TurretStepAdj, v.Turretgrp->TStepPos, v.Turretgrp->SetObjPos[0], v.Turretgrp->SetObjPos[1], v.Turretgrp->SetObjPos[2], v.Turretgrp->SetObjPos[3],
+           v.Turretgrp->SetObjPos[4], v.Turretgrp->SetObjPos[5],
            // Energy adjustment of the ED family.
-           v.GeneralEnergyAdj, v.PolarizationAdj, v.WavelengthSel, v.EnergyLvlSel, v.EnergyModeSel,
-           v.BlendPercentKTZadj},
+           v.EnergyAdjKTZgrp->GeneralEnergyAdj, v.EnergyAdjKTZgrp->PolarizationAdj, v.EnergyAdjKTZgrp->WavelengthSel, v.EnergyAdjKTZgrp->EnergyLvlSel, v.EnergyAdjKTZgrp->EnergyModeSel,
+           v.EnergyAdjKTZgrp->BlendPercentKTZadj},
           {v.CaptureScreenShot1, v.Save11, v.Save21, v.Save31, v.Save41, v.Save51, v.Save61,
            v.Default01, v.Recall11, v.Recall21, v.REcall31, v.REcall41, v.Recall51, v.Recall61,
            v.Refresh1, v.UnlockSystemMenu, v.Service1, v.ServiceWindowMenu, v.About1}};

@@ -108,10 +108,10 @@ TEST_F(MainFormViewTest, DesignedGeometry) {
     EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent)) << c.name;
     EXPECT_EQ(widget->geometry(), c.bounds) << c.name;
   }
-  EXPECT_EQ(view.TurretEnCal->parentWidget(), view.TurretCalgrp);
-  EXPECT_EQ(view.TurretEnCal->pos(), QPoint(19, 20));
-  EXPECT_EQ(view.RepRateAdj->size(), QSize(95, 25));
-  EXPECT_EQ(view.BurstCountAdj->size(), QSize(94, 25));
+  EXPECT_EQ(view.Turretgrp->TurretEnCal->parentWidget(), view.Turretgrp->TurretCalgrp);
+  EXPECT_EQ(view.Turretgrp->TurretEnCal->pos(), QPoint(19, 20));
+  EXPECT_EQ(view.Lasergrp->RepRateAdj->size(), QSize(95, 25));
+  EXPECT_EQ(view.Lasergrp->BurstCountAdj->size(), QSize(94, 25));
 }
 
 TEST_F(MainFormViewTest, GroupCaptionsAndTypedPointers) {
@@ -122,26 +122,26 @@ TEST_F(MainFormViewTest, GroupCaptionsAndTypedPointers) {
   };
   const std::vector<Case> cases = {
       {view.Lasergrp, "Lasergrp", "Laser"},
-      {view.GroupBox88, "GroupBox88", "Pulse Mode"},
-      {view.RepRateGrp, "RepRateGrp", "Rep Rate"},
-      {view.BurstCountGrp, "BurstCountGrp", "Burst Count"},
-      {view.EnergyAdjBlendgrp, "EnergyAdjBlendgrp", "Energy Adjustment"},
+      {view.Lasergrp->GroupBox88, "GroupBox88", "Pulse Mode"},
+      {view.Lasergrp->RepRateGrp, "RepRateGrp", "Rep Rate"},
+      {view.Lasergrp->BurstCountGrp, "BurstCountGrp", "Burst Count"},
+      {view.Lasergrp->EnergyAdjBlendgrp, "EnergyAdjBlendgrp", "Energy Adjustment"},
       {view.CutSizegrp, "CutSizegrp", "Cut Size"},
       {view.Illuminationgrp, "Illuminationgrp", "Illumination"},
       {view.TerminalBoxgrp, "TerminalBoxgrp", "Command Terminal"},
       {view.ZAxisgrp, "ZAxisgrp", "Z-Axis"},
-      {view.ZAxisMovementgrp, "ZAxisMovementgrp", "Z Axis Movement"},
+      {view.ZAxisgrp->ZAxisMovementgrp, "ZAxisMovementgrp", "Z Axis Movement"},
       {view.AutoFocusgrp, "AutoFocusgrp", "Auto Focus"},
-      {view.FocusWindowsgrp, "FocusWindowsgrp", "Focus Windows"},
-      {view.FocusSpeedsgrp, "FocusSpeedsgrp", "Focus Speeds"},
+      {view.AutoFocusgrp->FocusWindowsgrp, "FocusWindowsgrp", "Focus Windows"},
+      {view.AutoFocusgrp->FocusSpeedsgrp, "FocusSpeedsgrp", "Focus Speeds"},
       {view.Turretgrp, "Turretgrp", "Turret"},
-      {view.ObjSelect, "ObjSelect", "Objective Select"},
-      {view.TurretCalgrp, "TurretCalgrp", "Calibration"},
-      {view.TurretCalFunctiongrp, "TurretCalFunctiongrp", ""},
+      {view.Turretgrp->ObjSelect, "ObjSelect", "Objective Select"},
+      {view.Turretgrp->TurretCalgrp, "TurretCalgrp", "Calibration"},
+      {view.Turretgrp->TurretCalFunctiongrp, "TurretCalFunctiongrp", ""},
       {view.SystemStatusGrp, "SystemStatusGrp", "System Status"},
       {view.SystemInfoGrp, "SystemInfoGrp", "System Information"},
       {view.EnergyAdjKTZgrp, "EnergyAdjKTZgrp", "Energy Adjustment"},
-      {view.EnergyModegrp, "EnergyModegrp", "Energy Mode"},
+      {view.EnergyAdjKTZgrp->EnergyModegrp, "EnergyModegrp", "Energy Mode"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.group, window.findChild<QGroupBox*>(QString::fromLatin1(c.name))) << c.name;
@@ -202,9 +202,9 @@ TEST_F(MainFormViewTest, DigitsOnlyFieldsRefuseOtherCharacters) {
     bool accepted;
   };
   const std::vector<Case> cases = {
-      {view.ZAxisHomeSpeedEdit, "2500", true},  {view.ZAxisHomeSpeedEdit, "25a", false},
-      {view.ZAxisHomeSpeedEdit, "-5", false},   {view.MagnificationEdit, "12.5", false},
-      {view.PolarizationAdj, "-900", true},     {view.XSizeEdit, "12.5", true},
+      {view.ZAxisgrp->ZAxisHomeSpeedEdit, "2500", true},  {view.ZAxisgrp->ZAxisHomeSpeedEdit, "25a", false},
+      {view.ZAxisgrp->ZAxisHomeSpeedEdit, "-5", false},   {view.CutSizegrp->MagnificationEdit, "12.5", false},
+      {view.EnergyAdjKTZgrp->PolarizationAdj, "-900", true},     {view.CutSizegrp->XSizeEdit, "12.5", true},
   };
   for (const Case& c : cases) {
     QString text = c.typed;
@@ -216,12 +216,12 @@ TEST_F(MainFormViewTest, DigitsOnlyFieldsRefuseOtherCharacters) {
 }
 
 TEST_F(MainFormViewTest, LaserControls) {
-  EXPECT_TRUE(view.SystemModeSel->isEditable());
-  ASSERT_EQ(view.SystemModeSel->count(), 3);
-  EXPECT_EQ(view.SystemModeSel->itemText(0), "Continuous");
-  EXPECT_EQ(view.SystemModeSel->itemText(1), "Single Shot");
-  EXPECT_EQ(view.SystemModeSel->itemText(2), "Burst");
-  EXPECT_EQ(view.SystemModeSel->currentText(), "Continuous");
+  EXPECT_TRUE(view.Lasergrp->SystemModeSel->isEditable());
+  ASSERT_EQ(view.Lasergrp->SystemModeSel->count(), 3);
+  EXPECT_EQ(view.Lasergrp->SystemModeSel->itemText(0), "Continuous");
+  EXPECT_EQ(view.Lasergrp->SystemModeSel->itemText(1), "Single Shot");
+  EXPECT_EQ(view.Lasergrp->SystemModeSel->itemText(2), "Burst");
+  EXPECT_EQ(view.Lasergrp->SystemModeSel->currentText(), "Continuous");
 
   struct Spin {
     TPlusSpinEdit* spin;
@@ -229,7 +229,7 @@ TEST_F(MainFormViewTest, LaserControls) {
     int leading;
     double max;
   };
-  for (const Spin& s : {Spin{view.RepRateAdj, "RepRateAdj", 3, 100}, Spin{view.BurstCountAdj, "BurstCountAdj", 7, 1000000}}) {
+  for (const Spin& s : {Spin{view.Lasergrp->RepRateAdj, "RepRateAdj", 3, 100}, Spin{view.Lasergrp->BurstCountAdj, "BurstCountAdj", 7, 1000000}}) {
     EXPECT_EQ(s.spin->objectName(), QString::fromLatin1(s.name));
     EXPECT_EQ(s.spin->Decimals(), 0) << s.name;
     EXPECT_EQ(s.spin->LeadingDigits(), s.leading) << s.name;
@@ -240,30 +240,30 @@ TEST_F(MainFormViewTest, LaserControls) {
     EXPECT_FALSE(s.spin->AutoSize()) << s.name;
     EXPECT_EQ(s.spin->BorderStyle(), TBorderStyle::bsNone) << s.name;
   }
-  EXPECT_EQ(view.BurstCountGrp->toolTip(), "Sets number of burst counts when in system burst mode");
+  EXPECT_EQ(view.Lasergrp->BurstCountGrp->toolTip(), "Sets number of burst counts when in system burst mode");
 
-  EXPECT_EQ(view.LaserEnableBtn->text(), "Laser Enable");
-  EXPECT_TRUE(view.LaserEnableBtn->isEnabled());
-  EXPECT_FALSE(view.LaserEnableBtn->isChecked());
-  EXPECT_EQ(view.FireStopbtn->text(), "Fire");
-  EXPECT_FALSE(view.FireStopbtn->isEnabled());
-  EXPECT_EQ(view.FireStopbtn->toolTip(), "Starts(arms) or stops(disarms) the system");
-  EXPECT_EQ(view.BlendModeEn->text(), "Blend Mode");
-  EXPECT_FALSE(view.BlendModeEn->isChecked());
+  EXPECT_EQ(view.Lasergrp->LaserEnableBtn->text(), "Laser Enable");
+  EXPECT_TRUE(view.Lasergrp->LaserEnableBtn->isEnabled());
+  EXPECT_FALSE(view.Lasergrp->LaserEnableBtn->isChecked());
+  EXPECT_EQ(view.Lasergrp->FireStopbtn->text(), "Fire");
+  EXPECT_FALSE(view.Lasergrp->FireStopbtn->isEnabled());
+  EXPECT_EQ(view.Lasergrp->FireStopbtn->toolTip(), "Starts(arms) or stops(disarms) the system");
+  EXPECT_EQ(view.Lasergrp->BlendModeEn->text(), "Blend Mode");
+  EXPECT_FALSE(view.Lasergrp->BlendModeEn->isChecked());
 }
 
 TEST_F(MainFormViewTest, TerminalControls) {
   EXPECT_EQ(view.TerminalBoxgrp, window.findChild<QWidget*>("TerminalBoxgrp"));
   EXPECT_EQ(window.findChild<QWidget*>("TerminalBoxgrp")->toolTip(),
             "Send and receive commands directly to unit");
-  EXPECT_TRUE(view.SendEdit->isEditable());
-  EXPECT_EQ(view.SendEdit->count(), 0);
-  EXPECT_EQ(view.SendBtn->text(), "Send");
-  EXPECT_TRUE(view.ResponseList->isReadOnly());
-  EXPECT_TRUE(view.ResponseList->acceptRichText());
-  EXPECT_EQ(view.ResponseList->lineWrapMode(), QTextEdit::NoWrap);
-  EXPECT_EQ(view.ResponseList->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  const QPalette palette = view.ResponseList->palette();
+  EXPECT_TRUE(view.TerminalBoxgrp->SendEdit->isEditable());
+  EXPECT_EQ(view.TerminalBoxgrp->SendEdit->count(), 0);
+  EXPECT_EQ(view.TerminalBoxgrp->SendBtn->text(), "Send");
+  EXPECT_TRUE(view.TerminalBoxgrp->ResponseList->isReadOnly());
+  EXPECT_TRUE(view.TerminalBoxgrp->ResponseList->acceptRichText());
+  EXPECT_EQ(view.TerminalBoxgrp->ResponseList->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(view.TerminalBoxgrp->ResponseList->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  const QPalette palette = view.TerminalBoxgrp->ResponseList->palette();
   EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
             palette.color(QPalette::Active, QPalette::Highlight));
 }
@@ -276,94 +276,94 @@ TEST_F(MainFormViewTest, MotionControls) {
     bool glyph;
   };
   const std::vector<Case> cases = {
-      {view.ZAHomebtn, "ZAHomebtn", "Home", false},      {view.ZJogUpbtn, "ZJogUpbtn", "Jog", true},
-      {view.ZJogDwnbtn, "ZJogDwnbtn", "Jog", true},      {view.ZStepUpbtn, "ZStepUpbtn", "Step", true},
-      {view.ZStepDownbtn, "ZJogDownbtn", "Step", true},   {view.ZStopbtn, "ZStopbtn", "Stop", false},
-      {view.ZAxisPosReset, "ZAxisPosReset", "Reset", false},
-      {view.AFCalibratebtn, "AFCalibratebtn", "Calibrate", false},
-      {view.THomebtn, "THomebtn", "Home", false},        {view.Button1, "Button1", "Stop", false},
-      {view.TStepNeg, "TStepNeg", "Step", true},         {view.TStepPos, "TStepPos", "Step", true},
-      {view.SetObjPos1, "SetObjPos1", "Set#1", false},   {view.SetObjPos6, "SetObjPos6", "Set#6", false},
+      {view.ZAxisgrp->ZAHomebtn, "ZAHomebtn", "Home", false},      {view.ZAxisgrp->ZJogUpbtn, "ZJogUpbtn", "Jog", true},
+      {view.ZAxisgrp->ZJogDwnbtn, "ZJogDwnbtn", "Jog", true},      {view.ZAxisgrp->ZStepUpbtn, "ZStepUpbtn", "Step", true},
+      {view.ZAxisgrp->ZStepDownbtn, "ZJogDownbtn", "Step", true},   {view.ZAxisgrp->ZStopbtn, "ZStopbtn", "Stop", false},
+      {view.ZAxisgrp->ZAxisPosReset, "ZAxisPosReset", "Reset", false},
+      {view.AutoFocusgrp->AFCalibratebtn, "AFCalibratebtn", "Calibrate", false},
+      {view.Turretgrp->THomebtn, "THomebtn", "Home", false},        {view.Turretgrp->Button1, "Button1", "Stop", false},
+      {view.Turretgrp->TStepNeg, "TStepNeg", "Step", true},         {view.Turretgrp->TStepPos, "TStepPos", "Step", true},
+      {view.Turretgrp->SetObjPos[0], "SetObjPos1", "Set#1", false},   {view.Turretgrp->SetObjPos[5], "SetObjPos6", "Set#6", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.button, window.findChild<QPushButton*>(QString::fromLatin1(c.name))) << c.name;
     EXPECT_EQ(c.button->text(), QString::fromLatin1(c.caption)) << c.name;
     EXPECT_EQ(!c.button->icon().isNull(), c.glyph) << c.name;
   }
-  EXPECT_TRUE(view.Button1->font().bold());
-  EXPECT_EQ(view.TStepPos->layoutDirection(), Qt::RightToLeft) << "glyph right of the caption";
+  EXPECT_TRUE(view.Turretgrp->Button1->font().bold());
+  EXPECT_EQ(view.Turretgrp->TStepPos->layoutDirection(), Qt::RightToLeft) << "glyph right of the caption";
 
   // The Z-axis buttons stand in their designed order.
-  EXPECT_LT(view.ZAHomebtn->y(), view.ZJogUpbtn->y());
-  EXPECT_LT(view.ZJogUpbtn->y(), view.ZJogDwnbtn->y());
-  EXPECT_LT(view.ZStepUpbtn->y(), view.ZAxisStepAmountEdit->y());
-  EXPECT_LT(view.ZAxisStepAmountEdit->y(), view.ZStepDownbtn->y());
-  EXPECT_GT(view.ZStepUpbtn->x(), view.ZAHomebtn->x());
-  EXPECT_EQ(view.ZStopbtn->parentWidget(), view.ZAxisgrp);
-  EXPECT_EQ(view.ZAxisPosReset->parentWidget(), view.ZAxisgrp);
-  EXPECT_EQ(view.ZAxisPositionlbl->parentWidget(), view.ZAxisgrp);
+  EXPECT_LT(view.ZAxisgrp->ZAHomebtn->y(), view.ZAxisgrp->ZJogUpbtn->y());
+  EXPECT_LT(view.ZAxisgrp->ZJogUpbtn->y(), view.ZAxisgrp->ZJogDwnbtn->y());
+  EXPECT_LT(view.ZAxisgrp->ZStepUpbtn->y(), view.ZAxisgrp->ZAxisStepAmountEdit->y());
+  EXPECT_LT(view.ZAxisgrp->ZAxisStepAmountEdit->y(), view.ZAxisgrp->ZStepDownbtn->y());
+  EXPECT_GT(view.ZAxisgrp->ZStepUpbtn->x(), view.ZAxisgrp->ZAHomebtn->x());
+  EXPECT_EQ(view.ZAxisgrp->ZStopbtn->parentWidget(), view.ZAxisgrp);
+  EXPECT_EQ(view.ZAxisgrp->ZAxisPosReset->parentWidget(), view.ZAxisgrp);
+  EXPECT_EQ(view.ZAxisgrp->ZAxisPositionlbl->parentWidget(), view.ZAxisgrp);
 
   // Set#6 to Set#1 in one row from left to right, in SetObjPos as 1 to 6.
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(view.SetObjPos[k]->objectName(), QStringLiteral("SetObjPos%1").arg(k + 1));
-    EXPECT_EQ(view.SetObjPos[k]->parentWidget(), view.TurretCalFunctiongrp);
+    EXPECT_EQ(view.SetObjPos[k]->parentWidget(), view.Turretgrp->TurretCalFunctiongrp);
     if (k > 0) {
       EXPECT_EQ(view.SetObjPos[k]->y(), view.SetObjPos[0]->y());
       EXPECT_LT(view.SetObjPos[k]->x(), view.SetObjPos[k - 1]->x());
     }
   }
-  EXPECT_LT(view.TStepNeg->x(), view.TurretStepAdj->x());
-  EXPECT_LT(view.TurretStepAdj->x(), view.TStepPos->x());
-  EXPECT_TRUE(view.TurretCalFunctiongrp->isHidden());
-  EXPECT_FALSE(view.TurretCalFunctiongrp->isEnabled());
-  EXPECT_EQ(view.TurretEnCal->text(), "Enable Calibration");
+  EXPECT_LT(view.Turretgrp->TStepNeg->x(), view.Turretgrp->TurretStepAdj->x());
+  EXPECT_LT(view.Turretgrp->TurretStepAdj->x(), view.Turretgrp->TStepPos->x());
+  EXPECT_TRUE(view.Turretgrp->TurretCalFunctiongrp->isHidden());
+  EXPECT_FALSE(view.Turretgrp->TurretCalFunctiongrp->isEnabled());
+  EXPECT_EQ(view.Turretgrp->TurretEnCal->text(), "Enable Calibration");
 
-  EXPECT_EQ(view.ObjSelect->Count(), 6);
-  EXPECT_EQ(view.ObjSelect->Items().first(), "Objective 1");
+  EXPECT_EQ(view.Turretgrp->ObjSelect->Count(), 6);
+  EXPECT_EQ(view.Turretgrp->ObjSelect->Items().first(), "Objective 1");
 
   QStringList modes;
-  for (int i = 0; i < view.AutoFocusModeSel->count(); ++i) modes << view.AutoFocusModeSel->itemText(i);
+  for (int i = 0; i < view.AutoFocusgrp->AutoFocusModeSel->count(); ++i) modes << view.AutoFocusgrp->AutoFocusModeSel->itemText(i);
   EXPECT_EQ(modes, (QStringList{"Off", "On, No Motor Control", "On, Actve Motor Control",
                                 "On, Active Motor Control, Step Offset",
                                 "Off, No Motor Control, Step Offset"}));
-  EXPECT_FALSE(view.AutoFocusModeSel->isEditable());
-  EXPECT_EQ(view.AutoFocusModeSel->currentIndex(), 0);
-  EXPECT_EQ(view.AFCalPointlbl->text(), "Cal Point: ---");
-  EXPECT_EQ(view.FocusLevellbl->text(), "Focus Level: ----");
+  EXPECT_FALSE(view.AutoFocusgrp->AutoFocusModeSel->isEditable());
+  EXPECT_EQ(view.AutoFocusgrp->AutoFocusModeSel->currentIndex(), 0);
+  EXPECT_EQ(view.AutoFocusgrp->AFCalPointlbl->text(), "Cal Point: ---");
+  EXPECT_EQ(view.AutoFocusgrp->FocusLevellbl->text(), "Focus Level: ----");
 }
 
 TEST_F(MainFormViewTest, StatusGroupsAreEnabledButTheirListsTakeNoInput) {
   EXPECT_TRUE(view.SystemStatusGrp->isEnabled());
-  EXPECT_TRUE(view.ZAxisStatusgrp->isEnabled());
-  EXPECT_TRUE(view.AFStatusgrp->isEnabled());
-  for (CheckListBox* list : {view.SystemStatusList, view.ZAxisStatusList, view.AFStatusList}) {
+  EXPECT_TRUE(view.ZAxisgrp->ZAxisStatusgrp->isEnabled());
+  EXPECT_TRUE(view.AutoFocusgrp->AFStatusgrp->isEnabled());
+  for (CheckListBox* list : {view.SystemStatusGrp->SystemStatusList, view.ZAxisgrp->ZAxisStatusList, view.AutoFocusgrp->AFStatusList}) {
     EXPECT_TRUE(list->isEnabled()) << list->objectName().toStdString();
     EXPECT_EQ(list->focusPolicy(), Qt::NoFocus) << list->objectName().toStdString();
     for (int i = 0; i < list->count(); ++i)
       EXPECT_EQ(list->item(i)->flags(), Qt::ItemIsEnabled) << list->objectName().toStdString() << " " << i;
   }
-  EXPECT_EQ(view.SystemStatusList->count(), 18);
-  EXPECT_EQ(view.SystemStatusList->Items().at(5), "Shutter Mode Enabled");
-  EXPECT_EQ(view.ZAxisStatusList->Items(),
+  EXPECT_EQ(view.SystemStatusGrp->SystemStatusList->count(), 18);
+  EXPECT_EQ(view.SystemStatusGrp->SystemStatusList->Items().at(5), "Shutter Mode Enabled");
+  EXPECT_EQ(view.ZAxisgrp->ZAxisStatusList->Items(),
             (QStringList{"Limit A", "Limit B", "Motor Enabled", "Direction", "Moving", "Homing"}));
-  EXPECT_EQ(view.AFStatusList->Items(), (QStringList{"In Focus", "In Focus Range", "In Docking Range",
+  EXPECT_EQ(view.AutoFocusgrp->AFStatusList->Items(), (QStringList{"In Focus", "In Focus Range", "In Docking Range",
                                                      "AF Enabled", "Invalid Data", "Auto Z-Axis"}));
-  EXPECT_EQ(view.ZAxisStatusList->parentWidget(), view.ZAxisStatusgrp);
-  EXPECT_EQ(view.AFStatusList->parentWidget(), view.AFStatusgrp);
+  EXPECT_EQ(view.ZAxisgrp->ZAxisStatusList->parentWidget(), view.ZAxisgrp->ZAxisStatusgrp);
+  EXPECT_EQ(view.AutoFocusgrp->AFStatusList->parentWidget(), view.AutoFocusgrp->AFStatusgrp);
   // Every item of the longest list is in sight without scrolling.
-  EXPECT_GE(view.SystemStatusList->viewport()->height(), 18 * view.SystemStatusList->RowHeight());
-  EXPECT_GE(view.ZAxisStatusList->viewport()->height(), 6 * view.ZAxisStatusList->RowHeight());
-  EXPECT_GE(view.AFStatusList->viewport()->height(), 6 * view.AFStatusList->RowHeight());
+  EXPECT_GE(view.SystemStatusGrp->SystemStatusList->viewport()->height(), 18 * view.SystemStatusGrp->SystemStatusList->RowHeight());
+  EXPECT_GE(view.ZAxisgrp->ZAxisStatusList->viewport()->height(), 6 * view.ZAxisgrp->ZAxisStatusList->RowHeight());
+  EXPECT_GE(view.AutoFocusgrp->AFStatusList->viewport()->height(), 6 * view.AutoFocusgrp->AFStatusList->RowHeight());
 }
 
 TEST_F(MainFormViewTest, EnergyBoxSelectors) {
-  EXPECT_EQ(view.WavelengthSel->Items(), (QStringList{"IR", "Green"}));
-  EXPECT_EQ(view.EnergyLvlSel->Items(), (QStringList{"Low", "High"}));
+  EXPECT_EQ(view.EnergyAdjKTZgrp->WavelengthSel->Items(), (QStringList{"IR", "Green"}));
+  EXPECT_EQ(view.EnergyAdjKTZgrp->EnergyLvlSel->Items(), (QStringList{"Low", "High"}));
   QStringList modes;
-  for (int i = 0; i < view.EnergyModeSel->count(); ++i) modes << view.EnergyModeSel->itemText(i);
+  for (int i = 0; i < view.EnergyAdjKTZgrp->EnergyModeSel->count(); ++i) modes << view.EnergyAdjKTZgrp->EnergyModeSel->itemText(i);
   EXPECT_EQ(modes, (QStringList{"Normal", "High", "Weld"}));
-  EXPECT_EQ(view.EnergyModeSel->parentWidget(), view.EnergyModegrp);
-  EXPECT_TRUE(view.BlendPercentKTZadj->isHidden()) << "shown only for blend models";
+  EXPECT_EQ(view.EnergyAdjKTZgrp->EnergyModeSel->parentWidget(), view.EnergyAdjKTZgrp->EnergyModegrp);
+  EXPECT_TRUE(view.EnergyAdjKTZgrp->BlendPercentKTZadj->isHidden()) << "shown only for blend models";
 }
 
 TEST_F(MainFormViewTest, MainMenu) {
@@ -426,8 +426,8 @@ TEST_F(MainFormViewTest, MainMenu) {
 TEST_F(MainFormViewTest, PanelFontIsSetOnTheWindow) {
   EXPECT_EQ(window.font().family(), "DejaVu Sans");
   EXPECT_EQ(window.font().pixelSize(), 11);
-  EXPECT_EQ(view.ZAxisPositionlbl->font().family(), "DejaVu Sans");
-  EXPECT_GT(view.FireStopbtn->font().pixelSize(), 11);
+  EXPECT_EQ(view.ZAxisgrp->ZAxisPositionlbl->font().family(), "DejaVu Sans");
+  EXPECT_GT(view.Lasergrp->FireStopbtn->font().pixelSize(), 11);
 }
 
 TEST_F(MainFormViewTest, DesignedFormIsTidy) {

@@ -95,8 +95,8 @@ TEST_F(Queue, RawModeSendsEveryCommandOfTheDrainAsItIs) {
 
   // A terminal line sharing a drain with a control's command makes both raw.
   form->QueuedCommandToPort("TOP 3");
-  form->View().SendEdit->setEditText(";LC:ID?");
-  form->View().SendBtn->click();
+  form->View().TerminalBoxgrp->SendEdit->setEditText(";LC:ID?");
+  form->View().TerminalBoxgrp->SendBtn->click();
   form->ProcessTasks();
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{"TOP 2", "TOP 3", ";LC:ID?"}));
 }
@@ -163,7 +163,7 @@ TEST_F(Queue, TheFullQueueWarningNeverShowsAPassword) {
 
 class Terminal : public Queue {
  protected:
-  QComboBox* Edit() { return form->View().SendEdit; }
+  QComboBox* Edit() { return form->View().TerminalBoxgrp->SendEdit; }
   // Types into the focused edit of the shown window, as the operator does.
   void Type(const QString& text) {
     if (!form->isVisible()) {
@@ -202,7 +202,7 @@ TEST_F(Terminal, EnterSendsTheLineAsTypedAndShowsBlackThenGreen) {
   EXPECT_EQ(Edit()->count(), 1);
 
   // The Send button does the same; duplicates join the history.
-  form->View().SendBtn->click();
+  form->View().TerminalBoxgrp->SendBtn->click();
   form->ProcessTasks();
   EXPECT_EQ(unit.transcript().size(), 2u);
   EXPECT_EQ(Edit()->count(), 2);
@@ -288,7 +288,7 @@ TEST_F(Terminal, TheEditTakesTheActiveColourWhileFocused) {
   Edit()->setFocus();
   RunUntil([&] { return Edit()->hasFocus(); }, 1000);
   EXPECT_EQ(Edit()->palette().color(QPalette::Base), QColor(180, 180, 180));
-  form->View().SendBtn->setFocus();
+  form->View().TerminalBoxgrp->SendBtn->setFocus();
   RunUntil([&] { return !Edit()->hasFocus(); }, 1000);
   EXPECT_NE(Edit()->palette().color(QPalette::Base), QColor(180, 180, 180));
 }

@@ -118,7 +118,7 @@ TEST_F(FailingLog, APollFinishesAndTheNextOneFollows) {
   LoggingPanel panel(units, dialogs);
   panel.unit.forceStatusWord(0x0C);
   panel.form.UpdateStatus();
-  EXPECT_EQ(panel.form.View().SystemStatuslbl->text(), "Status: 12");  // the reply was read
+  EXPECT_EQ(panel.form.View().SystemStatusGrp->SystemStatuslbl->text(), "Status: 12");  // the reply was read
   panel.ExpectLoggingSwitchedOff();
   panel.form.UpdateStatus();
   EXPECT_EQ(panel.unit.transcript(), (std::vector<std::string>{";LC:SS?", ";LC:SS?"}));
@@ -213,7 +213,7 @@ TEST_F(Resilience, TheLineMisbehavesAndThePollGoesOnWithNothingLost) {
     EXPECT_EQ(Count(lines, ";LC:PM 2"), 1);
     EXPECT_LT(std::find(lines.begin(), lines.end(), ";LC:BC 5"),
               std::find(lines.begin(), lines.end(), ";LC:PM 2"));
-    EXPECT_EQ(panel.View().SystemStatuslbl->text().toStdString(), c.status);
+    EXPECT_EQ(panel.View().SystemStatusGrp->SystemStatuslbl->text().toStdString(), c.status);
     EXPECT_TRUE(boxes.shown.empty());
   }
 }

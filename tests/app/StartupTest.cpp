@@ -31,10 +31,10 @@ TEST_F(Startup, AFoundUnitShowsItsIdentityInTheCaptionAndLabels) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(form->windowTitle().toStdString(),
             std::string("Corvane Model RV-20  SW Ver: ") + TARVIX_FILE_VERSION + " ComPort: 1");
-  EXPECT_EQ(form->View().SerialNumberlbl->text(), "Serial Number: 4711");
-  EXPECT_EQ(form->View().FWVersionlbl->text(), "Firmware Ver: 1.07");
-  EXPECT_EQ(form->View().Wavelengthslbl->text(), "Wavelengths: IR/GRN");
-  EXPECT_EQ(form->View().SlitSizelbl->text(), "Slit Size: 2.5");
+  EXPECT_EQ(form->View().SystemInfoGrp->SerialNumberlbl->text(), "Serial Number: 4711");
+  EXPECT_EQ(form->View().SystemInfoGrp->FWVersionlbl->text(), "Firmware Ver: 1.07");
+  EXPECT_EQ(form->View().SystemInfoGrp->Wavelengthslbl->text(), "Wavelengths: IR/GRN");
+  EXPECT_EQ(form->View().SystemInfoGrp->SlitSizelbl->text(), "Slit Size: 2.5");
   EXPECT_EQ(form->ComPort.ResponseTime(), 5000u);
   EXPECT_TRUE(form->StatusTimer.isActive());
   EXPECT_FALSE(form->TaskTimer.isActive());  // armed only while a command waits
@@ -64,7 +64,7 @@ TEST_F(Startup, ControlsWithoutBehaviourStayDisabledAfterEveryLoad) {
     for (QAction* a : unwired.items) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     // What works stays live.
     MainFormView& v = form->View();
-    for (QWidget* w : std::initializer_list<QWidget*>{v.SendEdit, v.SendBtn, v.ResponseList}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{v.TerminalBoxgrp->SendEdit, v.TerminalBoxgrp->SendBtn, v.TerminalBoxgrp->ResponseList}) {
       EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_TRUE(v.Exit1->isEnabled());
@@ -82,9 +82,9 @@ TEST_F(Startup, TextsFromTheUnitAreShownAsPlainTextNeverAsMarkup) {
   units.AddUnit(1, rv20);
   ASSERT_TRUE(Start());
   form->StatusTimer.stop();
-  EXPECT_EQ(form->View().Wavelengthslbl->text(), "Wavelengths: <b>IR</b>");
-  EXPECT_EQ(form->View().SlitSizelbl->text(), "Slit Size: <img src=/etc/hostname>");
-  EXPECT_EQ(form->View().FWVersionlbl->text(), "Firmware Ver: <i>1.07");
+  EXPECT_EQ(form->View().SystemInfoGrp->Wavelengthslbl->text(), "Wavelengths: <b>IR</b>");
+  EXPECT_EQ(form->View().SystemInfoGrp->SlitSizelbl->text(), "Slit Size: <img src=/etc/hostname>");
+  EXPECT_EQ(form->View().SystemInfoGrp->FWVersionlbl->text(), "Firmware Ver: <i>1.07");
   // Every label of the window reads its text as plain text, whatever it holds.
   for (QLabel* label : form->findChildren<QLabel*>()) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
@@ -144,8 +144,8 @@ TEST_F(Startup, DemoModeShowsTheDemoIdentityAndSendsNothing) {
   EXPECT_EQ(form->ComPort.Port(), 1);  // Cancel keeps port 1
   EXPECT_EQ(form->windowTitle().toStdString(),
             std::string(" Software Ver: ") + TARVIX_FILE_VERSION + " ComPort: Demo");
-  EXPECT_EQ(form->View().SerialNumberlbl->text(), "Serial Number: 1234");
-  EXPECT_EQ(form->View().FWVersionlbl->text(), "Firmware Ver: 1.00");
+  EXPECT_EQ(form->View().SystemInfoGrp->SerialNumberlbl->text(), "Serial Number: 1234");
+  EXPECT_EQ(form->View().SystemInfoGrp->FWVersionlbl->text(), "Firmware Ver: 1.00");
   EXPECT_TRUE(unit.transcript().empty());
   EXPECT_TRUE(form->StatusTimer.isActive());  // start-up runs the poll in demo mode too
 }

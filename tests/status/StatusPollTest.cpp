@@ -68,15 +68,15 @@ TEST_F(Poll, StatusWordTicksTheListAndShowsUnsigned) {
   auto& unit = StartWith(sim::SimConfig::forModel("RV-20"));
   unit.forceStatusWord(128);
   form->UpdateStatus();
-  EXPECT_EQ(View().SystemStatuslbl->text(), "Status: 128");
-  EXPECT_EQ(Ticked(View().SystemStatusList), (std::vector<int>{7}));
-  EXPECT_EQ(View().SystemStatusList->item(7)->text(), "Laser Active");
+  EXPECT_EQ(View().SystemStatusGrp->SystemStatuslbl->text(), "Status: 128");
+  EXPECT_EQ(Ticked(View().SystemStatusGrp->SystemStatusList), (std::vector<int>{7}));
+  EXPECT_EQ(View().SystemStatusGrp->SystemStatusList->item(7)->text(), "Laser Active");
   EXPECT_TRUE(dialogs.shown.empty());
 
   unit.setReplyOverride("SS?", "zz");
   form->UpdateStatus();
-  EXPECT_EQ(View().SystemStatuslbl->text(), "Status: 0");
-  EXPECT_TRUE(Ticked(View().SystemStatusList).empty());
+  EXPECT_EQ(View().SystemStatusGrp->SystemStatuslbl->text(), "Status: 0");
+  EXPECT_TRUE(Ticked(View().SystemStatusGrp->SystemStatusList).empty());
 }
 
 TEST_F(Poll, UseLimitAloneIsAnnouncedOnceAndLogged) {
@@ -85,8 +85,8 @@ TEST_F(Poll, UseLimitAloneIsAnnouncedOnceAndLogged) {
   unit.setReplyOverride("SS?", "-2147483648");
   form->UpdateStatus();
   form->UpdateStatus();
-  EXPECT_EQ(View().SystemStatuslbl->text(), "Status: 2147483648");
-  EXPECT_TRUE(Ticked(View().SystemStatusList).empty());
+  EXPECT_EQ(View().SystemStatusGrp->SystemStatuslbl->text(), "Status: 2147483648");
+  EXPECT_TRUE(Ticked(View().SystemStatusGrp->SystemStatusList).empty());
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Use limit reached. Contact service."}));
   std::ifstream log(form->Log.Path());
   std::string line;
@@ -115,7 +115,7 @@ TEST_F(Poll, FocusLevelAndZPositionOnTheRv20) {
   for (const auto& [reading, shown] : focus) {
     unit.setReplyOverride("AFL?", reading);
     form->UpdateStatus();
-    EXPECT_EQ(View().FocusLevellbl->text().toStdString(), shown) << reading;
+    EXPECT_EQ(View().AutoFocusgrp->FocusLevellbl->text().toStdString(), shown) << reading;
   }
   const std::vector<std::pair<std::string, std::string>> positions = {
       {"-15", "Z-Axis Position(um): -1.5"}, {"12345", "Z-Axis Position(um): 1234.5"},
@@ -123,23 +123,23 @@ TEST_F(Poll, FocusLevelAndZPositionOnTheRv20) {
   for (const auto& [count, shown] : positions) {
     unit.setReplyOverride("ZSC?", count);
     form->UpdateStatus();
-    EXPECT_EQ(View().ZAxisPositionlbl->text().toStdString(), shown) << count;
+    EXPECT_EQ(View().ZAxisgrp->ZAxisPositionlbl->text().toStdString(), shown) << count;
   }
   unit.setReplyOverride("ZSS?", "5");
   unit.setReplyOverride("ASS?", "40");
   unit.setReplyOverride("TCT?", "3");
   form->UpdateStatus();
-  EXPECT_EQ(Ticked(View().ZAxisStatusList), (std::vector<int>{0, 2}));
-  EXPECT_EQ(Ticked(View().AFStatusList), (std::vector<int>{3, 5}));
-  EXPECT_EQ(View().TurretPositionlbl->text(), "Position: 3");
+  EXPECT_EQ(Ticked(View().ZAxisgrp->ZAxisStatusList), (std::vector<int>{0, 2}));
+  EXPECT_EQ(Ticked(View().AutoFocusgrp->AFStatusList), (std::vector<int>{3, 5}));
+  EXPECT_EQ(View().Turretgrp->TurretPositionlbl->text(), "Position: 3");
 }
 
 TEST_F(Poll, AnEdFamilyUnitTicksOkToFireAtBitTwoAndNothingForBitSixteen) {
   auto& unit = StartWith(sim::SimConfig::forModel("RV-30"));
   unit.forceStatusWord((1u << 2) | (1u << 16));
   form->UpdateStatus();
-  EXPECT_EQ(Ticked(View().SystemStatusList), (std::vector<int>{2}));
-  EXPECT_EQ(View().SystemStatusList->item(2)->text(), "Ok to Fire");
+  EXPECT_EQ(Ticked(View().SystemStatusGrp->SystemStatusList), (std::vector<int>{2}));
+  EXPECT_EQ(View().SystemStatusGrp->SystemStatusList->item(2)->text(), "Ok to Fire");
 }
 
 TEST_F(Poll, APortThatDisappearsOffersRestartOrExit) {
