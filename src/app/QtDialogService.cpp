@@ -81,7 +81,14 @@ std::optional<std::string> QtDialogService::MaskedInput(const std::string& capti
   box.setLabelText(QString::fromLatin1(prompt.c_str()));
   box.setTextEchoMode(QLineEdit::Password);
   if (Run(box) != QDialog::Accepted) return std::nullopt;
-  return box.textValue().toLatin1().toStdString();
+  // The entry is a secret: the copies made on its way out are overwritten.
+  QString entry = box.textValue();
+  QByteArray bytes = entry.toLatin1();
+  std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  bytes.fill('\0');
+  entry.fill(QChar(0));
+  box.setTextValue(QString());
+  return text;
 }
 
 std::optional<int> QtDialogService::PickPort(const std::vector<std::string>& items,

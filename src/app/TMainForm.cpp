@@ -12,11 +12,13 @@
 #include "app/TerminalEchoList.h"
 #include "app/UnwiredControls.h"
 #include "config/SettingsLoad.h"
+#include "control/LaserController.h"
 #include "link/LineFormat.h"
 #include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
 #include "link/platform/Environment.h"
 #include "status/StatusPoll.h"
+#include "utilities/LaserUnlock.h"
 
 namespace tarvix {
 namespace {
@@ -73,6 +75,11 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   terminal_ = std::make_unique<CommandTerminal>(context_, *view_->TerminalBoxgrp);
   load_ = std::make_unique<SettingsLoad>(context_, *view_);
   poll_ = std::make_unique<StatusPoll>(context_, StatusDisplaysOf(*view_));
+  unlock_ = std::make_unique<LaserUnlock>(context_, view_->UnlockSystemMenu);
+  laser_ = std::make_unique<LaserController>(context_, *view_->Lasergrp, *unlock_);
+  poll_->RefreshLaserControls = [this](std::uint32_t word) { laser_->RefreshFromStatus(word); };
+  connect(view_->UnlockSystemMenu, &QAction::triggered, this,
+          [this] { Guarded([this] { unlock_->UnlockSystemMenuClick(); }); });
 
   Log.OnWriteFailed = [this](const std::string&) { LogWriteFailed(); };
 

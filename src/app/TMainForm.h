@@ -27,6 +27,8 @@ class QTextEdit;
 namespace tarvix {
 
 class CommandTerminal;
+class LaserController;
+class LaserUnlock;
 class MainFormView;
 class Relauncher;
 class SettingsLoad;
@@ -132,6 +134,8 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<MainFormView> view_;  // the widgets it names belong to the window
   std::unique_ptr<TerminalEchoList> echo_;
   std::unique_ptr<CommandTerminal> terminal_;
+  std::unique_ptr<LaserUnlock> unlock_;
+  std::unique_ptr<LaserController> laser_;
   std::unique_ptr<SettingsLoad> load_;
   std::unique_ptr<StatusPoll> poll_;
 };

@@ -4,6 +4,7 @@
 // the dialog service, the one place that reports errors, the command sink and the
 // shell's own actions. Plain C++: a subsystem and its test need no window to use it.
 
+#include <cstdint>
 #include <string>
 
 #include "config/ModelProfile.h"
@@ -31,6 +32,7 @@ struct PanelState {
   PanelFlags Flags;
   StatusMasks Masks;
   CapabilityFlags Capabilities;
+  std::uint32_t SystemStatus = 0;  // the last system status word the poll read
 };
 
 // Where handlers hand their setting commands: the deferred queue.

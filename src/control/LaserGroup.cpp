@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "control/LabeledEdit.h"
+#include "control/MainFormSpinEdits.h"
 #include "control/PanelFont.h"
 #include "control/WidgetFactory.h"
-#include "control/MainFormSpinEdits.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace tarvix {
@@ -21,7 +21,6 @@ TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const SpinEditSettings& settings, Q
   spin->move(place);
   return spin;
 }
-
 
 }  // namespace
 
@@ -36,15 +35,17 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   GroupBox88->setGeometry(8, 14, 122, 48);
   SystemModeSel = new QComboBox(GroupBox88);
   SystemModeSel->setObjectName(QStringLiteral("SystemModeSel"));
-  SystemModeSel->setEditable(true);
-  SystemModeSel->addItems({QStringLiteral("Continuous"), QStringLiteral("Single Shot"),
-                           QStringLiteral("Burst")});
+  // A drop-down list: nothing can be typed, so every change is one of the three modes.
+  SystemModeSel->setEditable(false);
+  SystemModeSel->addItems(
+      {QStringLiteral("Continuous"), QStringLiteral("Single Shot"), QStringLiteral("Burst")});
   SystemModeSel->setCurrentIndex(0);
   SystemModeSel->setGeometry(8, 18, 106, 22);
 
   BurstCountGrp = new QGroupBox(QStringLiteral("Burst Count"), this);
   BurstCountGrp->setObjectName(QStringLiteral("BurstCountGrp"));
-  BurstCountGrp->setToolTip(QStringLiteral("Sets number of burst counts when in system burst mode"));
+  BurstCountGrp->setToolTip(
+      QStringLiteral("Sets number of burst counts when in system burst mode"));
   BurstCountGrp->setGeometry(8, 66, 122, 48);
   BurstCountAdj = MakeSpinEdit(BurstCountGrp, kBurstCountAdjSettings, QPoint(14, 17));
 
@@ -72,9 +73,12 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   EnergyAdjBlendgrp = new QGroupBox(QStringLiteral("Energy Adjustment"), this);
   EnergyAdjBlendgrp->setObjectName(QStringLiteral("EnergyAdjBlendgrp"));
   EnergyAdjBlendgrp->setGeometry(143, 66, 145, 119);
-  IRLevelAdj = MakeField(EnergyAdjBlendgrp, "IRLevelAdj", "IR Level", "----", QRect(76, 18, 60, 22), true, LabeledEdit::LabelPosition::Left);
-  GreenLevelAdj = MakeField(EnergyAdjBlendgrp, "GreenLevelAdj", "Green Level", "----", QRect(76, 43, 60, 22), true, LabeledEdit::LabelPosition::Left);
-  UVLevelAdj = MakeField(EnergyAdjBlendgrp, "UVLevelAdj", "UV Level", "----", QRect(76, 68, 60, 22), true, LabeledEdit::LabelPosition::Left);
+  IRLevelAdj = MakeField(EnergyAdjBlendgrp, "IRLevelAdj", "IR Level", "----", QRect(76, 18, 60, 22),
+                         true, LabeledEdit::LabelPosition::Left);
+  GreenLevelAdj = MakeField(EnergyAdjBlendgrp, "GreenLevelAdj", "Green Level", "----",
+                            QRect(76, 43, 60, 22), true, LabeledEdit::LabelPosition::Left);
+  UVLevelAdj = MakeField(EnergyAdjBlendgrp, "UVLevelAdj", "UV Level", "----", QRect(76, 68, 60, 22),
+                         true, LabeledEdit::LabelPosition::Left);
   BlendModeEn = new QCheckBox(QStringLiteral("Blend Mode"), EnergyAdjBlendgrp);
   BlendModeEn->setObjectName(QStringLiteral("BlendModeEn"));
   BlendModeEn->setGeometry(10, 94, 126, 20);

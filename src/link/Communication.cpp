@@ -2,6 +2,7 @@
 
 #include "link/CVComPort.h"
 #include "link/LineFormat.h"
+#include "link/SecretText.h"
 #include "link/platform/Clock.h"
 
 namespace tarvix {
@@ -27,10 +28,15 @@ void Communication::LogLine(const std::string& line) {
   if (log_.Enabled()) log_.Append(line);
 }
 
-void Communication::SendLine(const std::string& line) {
-  lastCommand_ = line;
-  port_.Write(line + "\r\n");
-  LogLine("Sent    (" + Now() + "): " + Printable(ShownForm(lastCommand_)));
+void Communication::SendLine(std::string line) {
+  std::string wire = line + "\r\n";
+  port_.Write(wire);
+  // A line that carries a password or an access code is kept only in its shown form,
+  // and the copies made to send it are wiped: the secret leaves no trace in memory.
+  lastCommand_ = ShownForm(line);
+  Wipe(wire);
+  Wipe(line);
+  LogLine("Sent    (" + Now() + "): " + Printable(lastCommand_));
 }
 
 std::string Communication::ReadResponse() {
@@ -43,7 +49,7 @@ std::string Communication::ReadResponse() {
 
 std::string Communication::ShowExchange() {
   if (echo_) {
-    echo_->AppendLine("(" + Now() + ") " + Printable(TrimRight(ShownForm(lastCommand_))), EchoColor::Black);
+    echo_->AppendLine("(" + Now() + ") " + Printable(TrimRight(lastCommand_)), EchoColor::Black);
   }
   const std::string reply = ReadResponse();
   if (echo_) echo_->AppendLine("(" + Now() + ") " + Printable(reply), EchoColor::Green);

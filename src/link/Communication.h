@@ -43,7 +43,8 @@ class Communication {
   // A raw line, sent exactly as given, shown in the terminal.
   void SendRawCommand(const std::string& command);
 
-  // The last line built by any sender, without CR LF.
+  // The last line built by any sender, without CR LF; a line carrying a password or an
+  // access code is kept only up to its command word.
   const std::string& LastCommand() const { return lastCommand_; }
 
   // While set, SendCommand and SendRawCommand (and the deferred queue) send nothing.
@@ -56,7 +57,7 @@ class Communication {
  private:
   // Pause, purge, and check that no read is running. False: the port is busy.
   bool BeginExchange();
-  void SendLine(const std::string& line);
+  void SendLine(std::string line);
   std::string ReadResponse();
   std::string ShowExchange();
   void LogLine(const std::string& line);

@@ -31,7 +31,7 @@ void StatusPoll::UpdateStatus() {
   ScopeExit end([&flags] { flags.PollInProgress = false; });
 
   PollValues();
-  if (RefreshLaserControls) RefreshLaserControls(SystemStatus);
+  if (RefreshLaserControls) RefreshLaserControls(context_.State.SystemStatus);
   AnnounceFaults();
 }
 
@@ -54,9 +54,10 @@ void StatusPoll::PollValues() {
     TurretPosition = comm.QueryInteger("TCT");
     view.TurretPosition->setText(QString("Position: %1").arg(TurretPosition));
   }
-  SystemStatus = static_cast<std::uint32_t>(comm.QueryInteger("SS"));
-  view.SystemStatus->setText(QString("Status: %1").arg(SystemStatus));
-  view.SystemStatusList->ApplyWord(SystemStatus);
+  std::uint32_t& word = context_.State.SystemStatus;
+  word = static_cast<std::uint32_t>(comm.QueryInteger("SS"));
+  view.SystemStatus->setText(QString("Status: %1").arg(word));
+  view.SystemStatusList->ApplyWord(word);
 }
 
 void StatusPoll::AnnounceFaults() {
@@ -72,7 +73,7 @@ void StatusPoll::Announce(std::uint32_t mask, bool& shown, const char* boxText,
   // A mask that no model assigned (demo mode, a unit without profile) announces
   // nothing: a fault box every second would tell the operator nothing true.
   if (mask == 0) return;
-  if (!HasBit(SystemStatus, mask)) {
+  if (!HasBit(context_.State.SystemStatus, mask)) {
     shown = false;
     return;
   }

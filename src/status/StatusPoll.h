@@ -34,7 +34,6 @@ class StatusPoll {
   void ClearFaultLatches();
 
   // Values kept between polls.
-  std::uint32_t SystemStatus = 0;
   std::int32_t ZAxisStatus = 0;
   std::int32_t AutoFocusStatus = 0;
   std::int32_t ZPositionCount = 0;

@@ -216,7 +216,7 @@ TEST_F(MainFormViewTest, DigitsOnlyFieldsRefuseOtherCharacters) {
 }
 
 TEST_F(MainFormViewTest, LaserControls) {
-  EXPECT_TRUE(view.Lasergrp->SystemModeSel->isEditable());
+  EXPECT_FALSE(view.Lasergrp->SystemModeSel->isEditable());  // a list: no "PM -1" can be typed
   ASSERT_EQ(view.Lasergrp->SystemModeSel->count(), 3);
   EXPECT_EQ(view.Lasergrp->SystemModeSel->itemText(0), "Continuous");
   EXPECT_EQ(view.Lasergrp->SystemModeSel->itemText(1), "Single Shot");

@@ -1,0 +1,50 @@
+#pragma once
+// The laser controls: pulse mode, repetition rate and burst count become queued
+// commands; the Laser Enable box and the Fire button arm and fire the laser and follow
+// the unit's status word at every poll. A change the poll makes to the box never sends
+// a command.
+
+#include <QObject>
+#include <cstdint>
+
+class TPlusSpinEdit;
+
+namespace tarvix {
+
+class LaserGroup;
+class LaserUnlock;
+struct PanelContext;
+
+class LaserController : public QObject {
+  Q_OBJECT
+ public:
+  LaserController(PanelContext& context, LaserGroup& group, LaserUnlock& unlock);
+
+  void SystemModeSelChange();
+  void RepRateAdjChange();
+  void BurstCountAdjChange();
+  void LaserEnableBtnClick();
+  void LaserEnable(bool state);
+  void FireStopbtnClick();
+  bool LaserFire(bool state);
+  void CheckFireEnableState();
+  // The poll's laser-control step, with the new system status word.
+  void RefreshFromStatus(std::uint32_t word);
+
+  // The item index last sent with "PM" or loaded from the unit.
+  int StoredPulseMode = 0;
+  bool FiringActive = false;
+  bool EnableTogglePending = false;
+  bool IgnoreEnableClick = false;
+
+ private:
+  void ShowFiring(bool active);
+  // The poll changes the tick; the click this sets off sends nothing.
+  void SetTickQuietly(bool ticked);
+
+  PanelContext& context_;
+  LaserGroup& group_;
+  LaserUnlock& unlock_;
+};
+
+}  // namespace tarvix

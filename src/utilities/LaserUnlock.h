@@ -1,0 +1,30 @@
+#pragma once
+// The laser unlock check: asks the unit whether its laser is locked and, when it is,
+// asks the operator for the password and hands it to the unit. The password lives only
+// for the length of one check and is never shown in the terminal or the log.
+
+class QAction;
+
+namespace tarvix {
+
+struct PanelContext;
+
+class LaserUnlock {
+ public:
+  // menuItem is Tools > "Unlock System", hidden while the unit is known to be unlocked.
+  LaserUnlock(PanelContext& context, QAction* menuItem);
+
+  // Runs the check and returns whether the laser is unlocked. A "PW" reply that is no
+  // number and holds no "?" throws the conversion error: the caller gets no result.
+  bool UnlockSystem();
+  // Tools > "Unlock System".
+  void UnlockSystemMenuClick();
+
+ private:
+  void SetUnlocked(bool unlocked);
+
+  PanelContext& context_;
+  QAction* menuItem_;
+};
+
+}  // namespace tarvix
