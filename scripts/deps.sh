@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the panel, the simulated station and the tests need,
 # when any of them is missing. Runs apt-get as root, or through sudo.
+#
+#   scripts/deps.sh          what building and testing need
+#   scripts/deps.sh --fuzz   and clang with libFuzzer, for scripts/fuzz
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,14 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   locales
 )
+for arg in "$@"; do
+  case "$arg" in
+    # clang, libFuzzer and the sanitizer run-times (libclang-rt-dev), and
+    # llvm-symbolizer for the stacks in a fuzzer's report (llvm).
+    --fuzz) packages+=(clang libclang-rt-dev llvm) ;;
+    *) echo "scripts/deps.sh: unknown argument $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -154,10 +154,11 @@ std::optional<double> ToDouble(const std::string& text) {
   std::size_t end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;
   while (end > begin && text[end - 1] == ' ') --end;
-  if (begin < end && text[begin] == '+') ++begin;
-  if (begin >= end || text[begin] == '+' || (text[begin] == '-' && begin + 1 == end)) {
-    return std::nullopt;
-  }
+  // One sign at most: "+5" and "-5" read, "+-5", "-+5", "--5" and "++5" do not.
+  std::size_t number = begin;
+  if (number < end && (text[number] == '+' || text[number] == '-')) ++number;
+  if (number >= end || text[number] == '+' || text[number] == '-') return std::nullopt;
+  if (text[begin] == '+') ++begin;  // from_chars reads a "-" but no "+"
   double value = 0;
   const char* first = text.data() + begin;
   const char* last = text.data() + end;
@@ -182,14 +183,16 @@ std::string FormatGeneral(double value) {
   // whatever LC_NUMERIC the desktop hands the process.
   char text[64];
   char* const end = text + sizeof text;
-  // The fewest significant digits (at most 15) that read back as the same value.
+  // The fewest significant digits (at most 15) that read back as the same value. Next
+  // to the largest double the 15-digit text reads as beyond the range: there more
+  // digits are taken, up to the 17 that always read back.
   int digits = 1;
   std::to_chars_result written{};
   for (;; ++digits) {
     written = std::to_chars(text, end, value, std::chars_format::scientific, digits - 1);
     double back = 0;
-    std::from_chars(text, written.ptr, back);
-    if (digits == 15 || back == value) break;
+    const auto read = std::from_chars(text, written.ptr, back);
+    if (back == value || digits >= 17 || (digits >= 15 && read.ec == std::errc())) break;
   }
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e-5 && magnitude < 1e15) {

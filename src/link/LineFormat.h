@@ -36,18 +36,21 @@ std::string Printable(const std::string& text);
 // leading characters stay.
 std::string TrimRight(const std::string& text);
 
-// Integer conversion of a reply: leading spaces skipped, a sign accepted, hexadecimal
-// with "$" or "0x"; anything else fails. Hexadecimal covers the whole 32-bit word.
+// Integer conversion of a reply: leading spaces skipped, one sign accepted ("+-5"
+// fails), hexadecimal with "$", "0x" or "0X" and digits in either letter case; anything
+// else fails. Hexadecimal covers the whole 32-bit word, a sign in front negating it.
 std::optional<std::int32_t> ToInt32(const std::string& text);
 
-// Number with a point as decimal separator; leading and trailing spaces allowed.
+// Number with a point as decimal separator and an optional exponent; one sign at most
+// ("+-5" fails); leading and trailing spaces allowed; infinities and NaN fail.
 std::optional<double> ToDouble(const std::string& text);
 
 // "hh:nn:ss.zzz" of the given local time.
 std::string TimeStamp(std::chrono::system_clock::time_point when);
 
 // The shortest text that reads back as the same double, at most 15 significant
-// digits, no exponent for ordinary values (12345 x 0.1 shows 1234.5).
+// digits, no exponent for ordinary values (12345 x 0.1 shows 1234.5). Next to the
+// largest double, where the 15-digit text would read as beyond the range, up to 17.
 std::string FormatGeneral(double value);
 
 }  // namespace tarvix

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cfloat>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +158,13 @@ TEST(LineFormat, IntegerConversionOfReplies) {
       {"1.5", std::nullopt},                    {"", std::nullopt},
       {"12 ", std::nullopt},                    {"0x", std::nullopt},
       {"$100000000", std::nullopt},             {"- 1", std::nullopt},
+      // One sign at most, in front of the number and of its "$" or "0x".
+      {"+-5", std::nullopt},      {"-+5", std::nullopt},      {"--5", std::nullopt},
+      {"++5", std::nullopt},      {"$-5", std::nullopt},      {"0x-5", std::nullopt},
+      {"-0x-5", std::nullopt},    {"$+5", std::nullopt},      {"-$80000000", INT32_MIN},
+      // "0X" is hexadecimal like "0x" and "$"; hex digits in either letter case.
+      {"0X1A", 26},               {"0X1a", 26},               {"-0XFF", -255},
+      {"0XFFFFFFFF", -1},         {"0X", std::nullopt},       {"0x00000000001", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(ToInt32(c.text), c.value) << '"' << c.text << '"';
 }
@@ -169,6 +177,16 @@ TEST(LineFormat, FloatConversionUsesThePoint) {
   EXPECT_EQ(ToDouble("abc"), std::nullopt);
   EXPECT_EQ(ToDouble("-"), std::nullopt);
   EXPECT_EQ(ToDouble(""), std::nullopt);
+  // One sign at most, as in the integer conversion.
+  struct Case { std::string text; std::optional<double> value; };
+  const std::vector<Case> cases = {
+      {"+-5", std::nullopt},  {"       +-20", std::nullopt}, {"-+5", std::nullopt},
+      {"--5", std::nullopt},  {"++5", std::nullopt},         {"+ 5", std::nullopt},
+      {"-5", -5.0},           {"+5", 5.0},                   {" +.5 ", 0.5},
+      {"1e-5", 1e-5},         {"1E+3", 1000.0},              {"1e+-3", std::nullopt},
+      {"inf", std::nullopt},  {"nan", std::nullopt},         {"1e400", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToDouble(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(LineFormat, GeneralFormatIsTheShortestExactText) {
@@ -178,6 +196,17 @@ TEST(LineFormat, GeneralFormatIsTheShortestExactText) {
       {0.1, "0.1"},            {12.5, "12.5"},        {-2147483648.0 * 0.1, "-214748364.8"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text) << value;
+  // Next to the largest double, 15 digits would read as beyond the range: the text
+  // takes the 17 digits that read back. Every text here reads back as its value.
+  const std::vector<std::pair<double, std::string>> exact = {
+      {DBL_MAX, "1.7976931348623157e+308"}, {-DBL_MAX, "-1.7976931348623157e+308"},
+      {1.79769313486231e308, "1.79769313486231e+308"}, {1e15, "1e+15"},
+      {999999999999999.0, "999999999999999"},  {1e-5, "0.00001"},
+  };
+  for (const auto& [value, text] : exact) {
+    EXPECT_EQ(FormatGeneral(value), text) << value;
+    EXPECT_EQ(ToDouble(text), value) << text;
+  }
 }
 
 TEST(LineFormat, NumbersKeepThePointWhateverTheLocale) {
