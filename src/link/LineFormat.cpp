@@ -192,7 +192,7 @@ std::string FormatGeneral(double value) {
     written = std::to_chars(text, end, value, std::chars_format::scientific, digits - 1);
     double back = 0;
     const auto read = std::from_chars(text, written.ptr, back);
-    if (back == value || digits >= 17 || (digits >= 15 && read.ec == std::errc())) break;
+    if (back == value || digits >= 17 || (digits == 15 && read.ec == std::errc())) break;
   }
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e-5 && magnitude < 1e15) {

@@ -200,6 +200,7 @@ TEST(LineFormat, GeneralFormatIsTheShortestExactText) {
   // takes the 17 digits that read back. Every text here reads back as its value.
   const std::vector<std::pair<double, std::string>> exact = {
       {DBL_MAX, "1.7976931348623157e+308"}, {-DBL_MAX, "-1.7976931348623157e+308"},
+      {1.7976931348623151e308, "1.7976931348623151e+308"},
       {1.79769313486231e308, "1.79769313486231e+308"}, {1e15, "1e+15"},
       {999999999999999.0, "999999999999999"},  {1e-5, "0.00001"},
   };
