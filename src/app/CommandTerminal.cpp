@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/FieldColors.h"
+#include "control/FieldColors.h"
 #include "app/TerminalGroup.h"
 #include "config/PanelContext.h"
 #include "link/ErrorGuard.h"

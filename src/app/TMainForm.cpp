@@ -12,6 +12,8 @@
 #include "app/TerminalEchoList.h"
 #include "app/UnwiredControls.h"
 #include "config/SettingsLoad.h"
+#include "config/EnergyController.h"
+#include "control/EntryFieldController.h"
 #include "control/LaserController.h"
 #include "link/LineFormat.h"
 #include "link/ScopeExit.h"
@@ -40,6 +42,18 @@ const char* const kLogWriteFailed =
 StatusDisplays StatusDisplaysOf(MainFormView& v) {
   return {v.ZAxisgrp->ZAxisPositionlbl, v.AutoFocusgrp->FocusLevellbl, v.ZAxisgrp->ZAxisStatusList, v.AutoFocusgrp->AFStatusList,
           v.Turretgrp->TurretPositionlbl, v.SystemStatusGrp->SystemStatuslbl, v.SystemStatusGrp->SystemStatusList};
+}
+
+std::vector<LabeledEdit*> EntryFieldsOf(MainFormView& v) {
+  return {v.Lasergrp->IRLevelAdj, v.Lasergrp->GreenLevelAdj, v.Lasergrp->UVLevelAdj,
+          v.EnergyAdjKTZgrp->GeneralEnergyAdj, v.EnergyAdjKTZgrp->PolarizationAdj,
+          v.EnergyAdjKTZgrp->BlendPercentKTZadj, v.Illuminationgrp->CoaxIllumAdj,
+          v.Illuminationgrp->BacklightIllumAdj, v.ZAxisgrp->ZAxisActiveSpeedEdit,
+          v.ZAxisgrp->ZAxisHomeSpeedEdit, v.ZAxisgrp->ZAxisStepAmountEdit, v.ZAxisgrp->PostHomePosEdit,
+          v.AutoFocusgrp->AFTargetRangeEdit, v.AutoFocusgrp->AFFocusRangeEdit,
+          v.AutoFocusgrp->AFDockingRangeEdit, v.AutoFocusgrp->AFHighSpeedEdit,
+          v.AutoFocusgrp->AFLowSpeedEdit, v.Turretgrp->StepOffsetEdit, v.CutSizegrp->MagnificationEdit,
+          v.CutSizegrp->XSizeEdit, v.CutSizegrp->YSizeEdit, v.CutSizegrp->AngleEdit};
 }
 
 constexpr int kPauseAfterExitCommandMs = 100;
@@ -78,6 +92,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   unlock_ = std::make_unique<LaserUnlock>(context_, view_->UnlockSystemMenu);
   laser_ = std::make_unique<LaserController>(context_, *view_->Lasergrp, *unlock_);
   poll_->RefreshLaserControls = [this](std::uint32_t word) { laser_->RefreshFromStatus(word); };
+  energy_ = std::make_unique<EnergyController>(context_, *view_->Lasergrp, *view_->EnergyAdjKTZgrp);
+  fields_ = std::make_unique<EntryFieldController>(
+      context_, EntryFieldsOf(*view_), [this](int wavelength) { energy_->SetEnergyLevel(wavelength); });
   connect(view_->UnlockSystemMenu, &QAction::triggered, this,
           [this] { Guarded([this] { unlock_->UnlockSystemMenuClick(); }); });
 

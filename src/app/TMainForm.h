@@ -27,6 +27,8 @@ class QTextEdit;
 namespace tarvix {
 
 class CommandTerminal;
+class EnergyController;
+class EntryFieldController;
 class LaserController;
 class LaserUnlock;
 class MainFormView;
@@ -136,6 +138,8 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<CommandTerminal> terminal_;
   std::unique_ptr<LaserUnlock> unlock_;
   std::unique_ptr<LaserController> laser_;
+  std::unique_ptr<EnergyController> energy_;
+  std::unique_ptr<EntryFieldController> fields_;
   std::unique_ptr<SettingsLoad> load_;
   std::unique_ptr<StatusPoll> poll_;
 };

@@ -14,33 +14,16 @@ namespace tarvix {
 
 UnwiredList UnwiredControls(MainFormView& v) {
   return {
-      {// Laser group: the energy levels.
-       v.Lasergrp->IRLevelAdj, v.Lasergrp->GreenLevelAdj, v.Lasergrp->UVLevelAdj,
-       v.Lasergrp->BlendModeEn,
-       // Cut size and illumination fields.
-       v.CutSizegrp->MagnificationEdit, v.CutSizegrp->XSizeEdit, v.CutSizegrp->YSizeEdit,
-       v.CutSizegrp->AngleEdit, v.Illuminationgrp->CoaxIllumAdj,
-       v.Illuminationgrp->BacklightIllumAdj,
-       // Z-axis.
+      {// Z-axis movement.
        v.ZAxisgrp->ZAHomebtn, v.ZAxisgrp->ZJogUpbtn, v.ZAxisgrp->ZJogDwnbtn, v.ZAxisgrp->ZStepUpbtn,
        v.ZAxisgrp->ZStepDownbtn, v.ZAxisgrp->ZStopbtn, v.ZAxisgrp->ZAxisPosReset,
-       v.ZAxisgrp->ZAxisActiveSpeedEdit, v.ZAxisgrp->ZAxisHomeSpeedEdit,
-       v.ZAxisgrp->ZAxisStepAmountEdit, v.ZAxisgrp->PostHomePosEdit,
        // Auto focus.
-       v.AutoFocusgrp->AFTargetRangeEdit, v.AutoFocusgrp->AFFocusRangeEdit,
-       v.AutoFocusgrp->AFDockingRangeEdit, v.AutoFocusgrp->AFHighSpeedEdit,
-       v.AutoFocusgrp->AFLowSpeedEdit, v.AutoFocusgrp->AutoFocusModeSel,
-       v.AutoFocusgrp->AFCalibratebtn,
+       v.AutoFocusgrp->AutoFocusModeSel, v.AutoFocusgrp->AFCalibratebtn,
        // Turret.
-       v.Turretgrp->THomebtn, v.Turretgrp->Button1, v.Turretgrp->StepOffsetEdit,
-       v.Turretgrp->ObjSelect, v.Turretgrp->TurretEnCal, v.Turretgrp->TStepNeg,
-       v.Turretgrp->TurretStepAdj, v.Turretgrp->TStepPos, v.Turretgrp->SetObjPos[0],
-       v.Turretgrp->SetObjPos[1], v.Turretgrp->SetObjPos[2], v.Turretgrp->SetObjPos[3],
-       v.Turretgrp->SetObjPos[4], v.Turretgrp->SetObjPos[5],
-       // Energy adjustment of the ED family.
-       v.EnergyAdjKTZgrp->GeneralEnergyAdj, v.EnergyAdjKTZgrp->PolarizationAdj,
-       v.EnergyAdjKTZgrp->WavelengthSel, v.EnergyAdjKTZgrp->EnergyLvlSel,
-       v.EnergyAdjKTZgrp->EnergyModeSel, v.EnergyAdjKTZgrp->BlendPercentKTZadj},
+       v.Turretgrp->THomebtn, v.Turretgrp->Button1, v.Turretgrp->ObjSelect, v.Turretgrp->TurretEnCal,
+       v.Turretgrp->TStepNeg, v.Turretgrp->TurretStepAdj, v.Turretgrp->TStepPos,
+       v.Turretgrp->SetObjPos[0], v.Turretgrp->SetObjPos[1], v.Turretgrp->SetObjPos[2],
+       v.Turretgrp->SetObjPos[3], v.Turretgrp->SetObjPos[4], v.Turretgrp->SetObjPos[5]},
       {v.CaptureScreenShot1, v.Save11, v.Save21, v.Save31, v.Save41, v.Save51, v.Save61,
        v.Default01, v.Recall11, v.Recall21, v.REcall31, v.REcall41, v.Recall51, v.Recall61,
        v.Refresh1, v.Service1, v.ServiceWindowMenu, v.About1}};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/EnergyRules.h"
 #include "config/ModelProfile.h"
 #include "link/DeviceIdentity.h"
 #include "link/ModelTraits.h"
@@ -33,6 +34,7 @@ struct PanelState {
   StatusMasks Masks;
   CapabilityFlags Capabilities;
   std::uint32_t SystemStatus = 0;  // the last system status word the poll read
+  EnergySettings Energy;           // shared by the energy box, its fields and the load
 };
 
 // Where handlers hand their setting commands: the deferred queue.
