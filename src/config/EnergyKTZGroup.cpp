@@ -43,12 +43,4 @@ EnergyKTZGroup::EnergyKTZGroup(QWidget* parent)
   BlendPercentKTZadj->setVisible(false);
 }
 
-void EnergyKTZGroup::TakeBackEnergyMode() {
-  if (EnergyModegrp->parentWidget() == this) return;
-  const bool shown = !EnergyModegrp->isHidden();
-  EnergyModegrp->setParent(this);  // hides it
-  EnergyModegrp->setGeometry(kEnergyModeBounds);
-  EnergyModegrp->setVisible(shown);
-}
-
 }  // namespace tarvix

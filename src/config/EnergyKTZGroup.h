@@ -3,10 +3,13 @@
 // level-step selectors, the energy-mode box and the blend percentage. It is a child of
 // the form: the ED-family layout brings it in front of the Laser group, and the RV-10
 // shows it as a "Polarization" box below the System Information group. The ED-family
-// layout may also lend the energy-mode box to the form (see ProfileLayout.h).
+// layout may also lend the energy-mode box to the form and take it back (see
+// LayoutPlan.cpp).
 
 #include <QGroupBox>
 #include <QRect>
+
+#include "config/LayoutPlan.h"
 
 class QComboBox;
 
@@ -22,11 +25,8 @@ class EnergyKTZGroup : public QGroupBox {
   explicit EnergyKTZGroup(QWidget* parent);
 
   // The energy-mode box's designed place in this box.
-  static constexpr QRect kEnergyModeBounds{86, 110, 83, 51};
-
-  // Puts the energy-mode box back into this box at its designed place when it stands
-  // elsewhere; it stays shown or hidden as it was. Nothing changes when it is here.
-  void TakeBackEnergyMode();
+  static constexpr QRect kEnergyModeBounds{kEnergyModeHome.X, kEnergyModeHome.Y, kEnergyModeHome.Width,
+                                           kEnergyModeHome.Height};
 
   LabeledEdit* GeneralEnergyAdj;
   LabeledEdit* PolarizationAdj;

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "status/StatusWords.h"
-
 namespace tarvix {
 
 namespace {
@@ -29,24 +27,6 @@ int HalfRoundedEven(int n) {
 }
 
 }  // namespace
-
-Profile SelectProfile(const std::string& model) {
-  switch (SelectStatusGroup(model)) {
-    case StatusGroup::Rv20:
-      return Profile::Rv20;
-    case StatusGroup::EdFamily:
-      return Profile::EdFamily;
-    case StatusGroup::Rv10:
-      return Profile::Rv10;
-    case StatusGroup::None:
-      break;
-  }
-  return Profile::None;
-}
-
-bool IsBlendModel(const std::string& model) { return Contains(model, "BL"); }
-
-bool IsRv30(const std::string& model) { return model == "RV-30"; }
 
 bool LacksCommand(const std::string& reply) { return Contains(reply, "?"); }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Model profiles: which layout a unit gets, the per-wavelength-set choices, the
-// capability rules and the texts of the caption and the System Information box.
-// Plain C++; ProfileLayout applies these decisions to the window.
+// Model profiles: the per-wavelength-set choices, the capability rules and the texts of
+// the caption and the System Information box. Which layout a unit gets follows from its
+// ModelTraits (link/ModelTraits.h). Plain C++; the layout plan (LayoutPlan.h) is made
+// of these decisions.
 
 #include <cstdint>
 #include <optional>
@@ -11,19 +12,6 @@
 #include "link/DeviceIdentity.h"
 
 namespace tarvix {
-
-// The layout a unit gets, tested in this order: exactly "RV-20"; the ED family
-// (exactly "RV-40", "RV-40B" or "RV-30", or a designation containing "KTZ"); exactly
-// "RV-10". Anything else gets no profile and keeps the layout it has.
-enum class Profile { None, Rv20, EdFamily, Rv10 };
-
-Profile SelectProfile(const std::string& model);
-
-// Blend models carry a blend percentage and an energy mode instead of a wavelength
-// and a level step: designations containing "BL". Only KTZ models can be blend models,
-// since the other ED-family designations are matched exactly.
-bool IsBlendModel(const std::string& model);
-bool IsRv30(const std::string& model);
 
 // A reply containing "?" means the unit does not know the command.
 bool LacksCommand(const std::string& reply);
@@ -37,6 +25,8 @@ struct CapabilityFlags {
   bool LaserUnlocked = false;          // "PW" (KTZ models); also set by the unlock check
   int ObjectiveCount = 6;              // "TNO" (RV-20, RV-30); the form is designed with six
   bool BlendModel = false;             // the designation contains "BL" (ED family)
+
+  friend bool operator==(const CapabilityFlags&, const CapabilityFlags&) = default;
 };
 
 // The number of objectives offered for a "TNO" reply: 0, -1 and anything above 6

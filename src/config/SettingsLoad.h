@@ -1,14 +1,21 @@
 #pragma once
-// The configuration pass: re-reads the unit's identity, lays the panel out for the
-// model, probes its capabilities and reads its settings into the panel. Commands are
-// inhibited while it fills the controls, so that filling a control never sends its
-// value back.
+// The configuration pass: re-reads the unit's identity, probes its capabilities, lays
+// the window out for the model from what came back, and ends the pass on the unit.
+// Commands are inhibited while it runs, so that filling a control never sends its value
+// back; the probes' own setting commands go out in short windows.
+//
+// Query, plan, apply: the probe sequence (ProbeSequence.h) gathers the replies, the
+// layout plan (LayoutPlan.h) decides from them, and LayoutApply carries the plan out on
+// the window. A pass that an error ends part-way lays the window out as far as the
+// replies reach, then reports the error.
 
+#include <concepts>
 #include <string>
+
+class QMainWindow;
 
 namespace tarvix {
 
-class MainFormView;
 struct PanelContext;
 
 // Queries the unit's identity into the shared state, with the traits of its model.
@@ -16,17 +23,21 @@ void ReadIdentity(PanelContext& context);
 
 class SettingsLoad {
  public:
-  SettingsLoad(PanelContext& context, MainFormView& view) : context_(context), view_(view) {}
+  SettingsLoad(PanelContext& context, QMainWindow& window) : context_(context), window_(window) {}
+  // A view object that names its window (Window()) stands for the window.
+  template <typename View>
+    requires requires(View& view) {
+      { view.Window() } -> std::convertible_to<QMainWindow*>;
+    }
+  SettingsLoad(PanelContext& context, View& view) : SettingsLoad(context, *view.Window()) {}
 
   void Initialize();
 
  private:
   void Pass();
-  // Runs a setting command in one of the short windows where commands may go out.
-  std::string SendUninhibited(const std::string& command);
 
   PanelContext& context_;
-  MainFormView& view_;
+  QMainWindow& window_;
 };
 
 }  // namespace tarvix

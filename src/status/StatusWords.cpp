@@ -30,26 +30,16 @@ const std::vector<std::string> kEdItems = {
 
 }  // namespace
 
-bool IsKtzModel(const std::string& model) { return model.find("KTZ") != std::string::npos; }
-
-StatusGroup SelectStatusGroup(const std::string& model) {
-  if (model == "RV-20") return StatusGroup::Rv20;
-  if (model == "RV-40" || model == "RV-40B" || model == "RV-30" || IsKtzModel(model))
-    return StatusGroup::EdFamily;
-  if (model == "RV-10") return StatusGroup::Rv10;
-  return StatusGroup::None;
-}
-
-void ApplyGroupMasks(StatusMasks& masks, StatusGroup group) {
-  switch (group) {
-    case StatusGroup::None:
+void ApplyFamilyMasks(StatusMasks& masks, ModelFamily family) {
+  switch (family) {
+    case ModelFamily::None:
       return;
-    case StatusGroup::Rv20:
-    case StatusGroup::Rv10:
+    case ModelFamily::Rv20:
+    case ModelFamily::Rv10:
       masks.OkToFire = Bit(16);
       masks.OkToEnable = Bit(17);
       break;
-    case StatusGroup::EdFamily:
+    case ModelFamily::EdFamily:
       masks.OkToFire = Bit(2);
       masks.OkToEnable = Bit(3);
       break;
@@ -61,13 +51,13 @@ void ApplyGroupMasks(StatusMasks& masks, StatusGroup group) {
   masks.RemoteInterlock = Bit(14);
 }
 
-std::vector<std::string> SystemStatusItems(StatusGroup group, bool ktz) {
-  switch (group) {
-    case StatusGroup::Rv20:
+std::vector<std::string> SystemStatusItems(ModelFamily family, bool ktz) {
+  switch (family) {
+    case ModelFamily::Rv20:
       return kRv20Items;
-    case StatusGroup::Rv10:
+    case ModelFamily::Rv10:
       return kRv10Items;
-    case StatusGroup::EdFamily: {
+    case ModelFamily::EdFamily: {
       std::vector<std::string> items = kEdItems;
       if (ktz) {
         items[4] = "Reserved";
@@ -75,14 +65,14 @@ std::vector<std::string> SystemStatusItems(StatusGroup group, bool ktz) {
       }
       return items;
     }
-    case StatusGroup::None:
+    case ModelFamily::None:
       break;
   }
   return {};
 }
 
-std::vector<std::string> SystemStatusItems(const std::string& model) {
-  return SystemStatusItems(SelectStatusGroup(model), IsKtzModel(model));
+std::vector<std::string> SystemStatusItems(const ModelTraits& traits) {
+  return SystemStatusItems(traits.Family, traits.Ktz);
 }
 
 const std::vector<std::string>& ZAxisStatusItems() {

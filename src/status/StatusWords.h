@@ -1,29 +1,17 @@
 #pragma once
 // The meaning of the unit's three status words: which check-list item shows which bit
 // for each model group, and the single-bit masks that the laser controls and the fault
-// announcements test. Plain C++; CheckListBox applies a word to a list on screen.
+// announcements test, by the unit's model family (see link/ModelTraits.h). Plain C++;
+// CheckListBox applies a word to a list on screen.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "link/ModelTraits.h"
+
 namespace tarvix {
-
-// The model groups of the system status word, in the order they are tested.
-enum class StatusGroup {
-  None,      // a designation outside the groups below: no list, no masks
-  Rv20,      // exactly "RV-20"
-  EdFamily,  // exactly "RV-40", "RV-40B" or "RV-30", or any designation containing "KTZ"
-  Rv10       // exactly "RV-10"
-};
-
-// Exact, case-sensitive tests, first match wins: "RV-20"; then the ED family; then
-// "RV-10"; anything else is None.
-StatusGroup SelectStatusGroup(const std::string& model);
-
-// True for a designation containing "KTZ" (case-sensitive).
-bool IsKtzModel(const std::string& model);
 
 // Single-bit masks of the system status word. A zero mask is "not assigned"; a test
 // against it holds for every word.
@@ -44,18 +32,18 @@ struct StatusMasks {
 // before its model is looked at.
 inline constexpr std::uint32_t kUseLimitMask = 0x80000000u;
 
-// Sets the seven per-model masks of the group and leaves UseLimit alone. A unit
-// without group (None) keeps the masks it had.
-void ApplyGroupMasks(StatusMasks& masks, StatusGroup group);
+// Sets the seven per-model masks of the family and leaves UseLimit alone. A unit
+// without family (None) keeps the masks it had.
+void ApplyFamilyMasks(StatusMasks& masks, ModelFamily family);
 
 // The word has the named bit: (word AND mask) = mask.
 constexpr bool HasBit(std::uint32_t word, std::uint32_t mask) { return (word & mask) == mask; }
 
-// Items of the system status list for a model, bit 0 first: 18 items on the RV-20 and
-// RV-10, 16 on the ED family (with "Reserved" at bits 4 and 15 for KTZ models).
-// Empty for a model outside the groups.
-std::vector<std::string> SystemStatusItems(const std::string& model);
-std::vector<std::string> SystemStatusItems(StatusGroup group, bool ktz);
+// Items of the system status list, bit 0 first: 18 items on the RV-20 and RV-10, 16 on
+// the ED family (with "Reserved" at bits 4 and 15 for KTZ models). Empty for a model
+// outside the families.
+std::vector<std::string> SystemStatusItems(ModelFamily family, bool ktz);
+std::vector<std::string> SystemStatusItems(const ModelTraits& traits);
 
 // Items of the Z-axis ("ZSS") and auto-focus ("ASS") status lists, bit 0 first.
 const std::vector<std::string>& ZAxisStatusItems();

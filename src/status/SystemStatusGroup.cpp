@@ -14,7 +14,7 @@ SystemStatusGroup::SystemStatusGroup(QWidget* parent)
   // Enabled, to read well: the list itself takes no input; the status poll ticks it.
   // Designed with the RV-20's items; the profile of the unit replaces them.
   SystemStatusList = new CheckListBox(this, QStringLiteral("SystemStatusList"),
-                                      SystemStatusItems(StatusGroup::Rv20, false));
+                                      SystemStatusItems(ModelFamily::Rv20, false));
   // Room for the 18 items of the longest list.
   SystemStatusList->setGeometry(6, 18, 155, 18 * SystemStatusList->RowHeight() + 4);
   SystemStatuslbl = new QLabel(QStringLiteral("Status: ----"), this);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 
 #include "config/EnergyKTZGroup.h"
+#include "config/LayoutApply.h"
 #include "config/SystemInfoGroup.h"
 #include "status/SystemStatusGroup.h"
 #include "control/LabeledEdit.h"
@@ -52,7 +53,7 @@ std::vector<ProfileCase> Cases() {
        {"EnergyAdjKTZgrp", "FPGAVersionlbl"}, 18, 1u << 16, "Corvane Model RV-20 ",
        [](TMainForm& f, MainFormView& v) {
          EXPECT_TRUE(f.Capabilities.TurretFitted);
-         EXPECT_EQ(v.ObjSelect->Items().size(), 4);
+         EXPECT_EQ(v.Turretgrp->ObjSelect->Items().size(), 4);
          EXPECT_EQ(v.SystemStatusGrp->pos(), QPoint(720, 0));
        }},
       {"RV-10 IR/GRN", Unit("RV-10", [](auto& c) { c.polarization = false; }), {525, 658},
@@ -61,13 +62,13 @@ std::vector<ProfileCase> Cases() {
        [](TMainForm&, MainFormView& v) {
          EXPECT_EQ(v.SystemStatusGrp->pos(), QPoint(315, 0));
          EXPECT_EQ(v.SystemInfoGrp->pos(), QPoint(315, 340));
-         EXPECT_EQ(v.BacklightIllumAdj->pos(), QPoint(150, 21));
+         EXPECT_EQ(v.Illuminationgrp->BacklightIllumAdj->pos(), QPoint(150, 21));
        }},
       {"RV-10 GRN/DUV with polarization", Unit("RV-10", [](auto& c) { c.wavelengths = "GRN/DUV"; }), {525, 658},
        {"GreenLevelAdj", "UVLevelAdj", "EnergyAdjKTZgrp", "PolarizationAdj"}, {"IRLevelAdj", "WavelengthSel", "GeneralEnergyAdj"},
        18, 1u << 16, "Corvane Model RV-10 ",
        [](TMainForm& f, MainFormView& v) {
-         EXPECT_EQ(v.UVLevelAdj->Caption(), "DUV Level");
+         EXPECT_EQ(v.Lasergrp->UVLevelAdj->Caption(), "DUV Level");
          EXPECT_EQ(v.EnergyAdjKTZgrp->title(), "Polarization");
          EXPECT_TRUE(f.Capabilities.PolarizationAvailable);
          EXPECT_EQ(v.EnergyAdjKTZgrp->geometry(), QRect(315, 340 + 113, 168, 70));
@@ -80,13 +81,13 @@ std::vector<ProfileCase> Cases() {
          EXPECT_EQ(v.Turretgrp->pos(), QPoint(315, 0));
          EXPECT_EQ(v.Turretgrp->width(), 271);
          EXPECT_EQ(v.SystemStatusGrp->pos(), QPoint(315, v.Turretgrp->height()));
-         EXPECT_EQ(v.TurretEnCal->parentWidget(), static_cast<QWidget*>(v.Turretgrp));
+         EXPECT_EQ(v.Turretgrp->TurretEnCal->parentWidget(), static_cast<QWidget*>(v.Turretgrp));
        }},
       {"RV-30 without turret", Unit("RV-30", [](auto& c) { c.turretStatus = false; }), {525, 658},
        {"CoaxIllumAdj"}, {"Turretgrp"}, 16, 1u << 2, "Corvane Model RV-30 ",
        [](TMainForm& f, MainFormView& v) {
          EXPECT_FALSE(f.Capabilities.TurretFitted);
-         EXPECT_EQ(v.ObjSelect->Items().size(), 4);  // still read
+         EXPECT_EQ(v.Turretgrp->ObjSelect->Items().size(), 4);  // still read
        }},
       {"RV-40", Unit("RV-40"), {525, 658},
        {"EnergyAdjKTZgrp", "WavelengthSel", "EnergyLvlSel", "GeneralEnergyAdj", "PolarizationAdj", "EnergyModegrp"},
@@ -94,7 +95,7 @@ std::vector<ProfileCase> Cases() {
        16, 1u << 2, "Corvane Model RV-40 ",
        [](TMainForm&, MainFormView& v) {
          EXPECT_EQ(v.EnergyAdjKTZgrp->geometry(), QRect(135, 66, 177, 120));
-         EXPECT_EQ(v.WavelengthSel->Items(), (QStringList{"IR", "Green"}));
+         EXPECT_EQ(v.EnergyAdjKTZgrp->WavelengthSel->Items(), (QStringList{"IR", "Green"}));
        }},
       {"RV-40B", Unit("RV-40B"), {525, 658}, {"EnergyAdjKTZgrp", "FPGAVersionlbl"}, {"Turretgrp"},
        16, 1u << 2, "Corvane Model RV-40B ", {}},
@@ -104,8 +105,8 @@ std::vector<ProfileCase> Cases() {
        {"EnergyAdjKTZgrp", "WavelengthSel", "UnlockSystemMenu"}, {"FPGAVersionlbl", "BlendPercentKTZadj"},
        16, 1u << 2, "Corvane Model KTZ-100 ",
        [](TMainForm& f, MainFormView& v) {
-         EXPECT_EQ(v.SystemStatusList->item(4)->text(), "Reserved");
-         EXPECT_EQ(v.SystemStatusList->item(15)->text(), "Reserved");
+         EXPECT_EQ(v.SystemStatusGrp->SystemStatusList->item(4)->text(), "Reserved");
+         EXPECT_EQ(v.SystemStatusGrp->SystemStatusList->item(15)->text(), "Reserved");
          EXPECT_FALSE(f.Capabilities.LaserUnlocked);
        }},
       {"KTZ blend", Unit("KTZ-100BL"), {525, 658},
@@ -114,8 +115,8 @@ std::vector<ProfileCase> Cases() {
        [](TMainForm& f, MainFormView& v) {
          EXPECT_TRUE(f.Capabilities.BlendModel);
          EXPECT_TRUE(f.Capabilities.LaserUnlocked);  // "PW" answered "?"
-         EXPECT_EQ(v.BlendPercentKTZadj->y(), v.WavelengthSel->y() + 22);
-         EXPECT_EQ(v.EnergyModegrp->y(), v.WavelengthSel->y());  // energy mode and polarization
+         EXPECT_EQ(v.EnergyAdjKTZgrp->BlendPercentKTZadj->y(), v.EnergyAdjKTZgrp->WavelengthSel->y() + 22);
+         EXPECT_EQ(v.EnergyAdjKTZgrp->EnergyModegrp->y(), v.EnergyAdjKTZgrp->WavelengthSel->y());  // energy mode and polarization
        }},
       {"KTZ blend without energy mode or polarization",
        Unit("KTZ-100BL", [](auto& c) { c.energyMode = false; c.polarization = false; }), {525, 658},
@@ -141,7 +142,7 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
     ASSERT_TRUE(panel.FormCreate({}));
     MainFormView& view = panel.View();
 
-    EXPECT_EQ(view.FormOuterSize(), c.outerSize);
+    EXPECT_EQ(FormOuterSize(panel), c.outerSize);
     // A name is a control or a menu item; "shown" also means enabled, unless the
     // control has no behaviour yet and so stays disabled.
     const UnwiredList unwired = UnwiredControls(view);
@@ -161,13 +162,13 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
     };
     for (const std::string& name : c.shown) expectVisible(name, true);
     for (const std::string& name : c.hidden) expectVisible(name, false);
-    EXPECT_EQ(view.SystemStatusList->count(), c.statusItems);
+    EXPECT_EQ(view.SystemStatusGrp->SystemStatusList->count(), c.statusItems);
     EXPECT_EQ(panel.Masks.OkToFire, c.okToFire);
     EXPECT_EQ(panel.Masks.UseLimit, 0x80000000u);
     EXPECT_EQ(panel.windowTitle().toStdString(),
               c.caption + " SW Ver: " + TARVIX_FILE_VERSION + " ComPort: 1");
     EXPECT_TRUE(view.SystemStatusGrp->isEnabled());
-    EXPECT_EQ(view.SystemStatusList->item(0)->flags(), Qt::ItemIsEnabled) << "not user-checkable";
+    EXPECT_EQ(view.SystemStatusGrp->SystemStatusList->item(0)->flags(), Qt::ItemIsEnabled) << "not user-checkable";
     if (c.more) c.more(panel, view);
     panel.StatusTimer.stop();
   }

@@ -6,35 +6,37 @@
 #include <string>
 #include <vector>
 
+#include "link/ModelTraits.h"
+
 namespace tarvix {
 namespace {
 
-TEST(ModelProfileTest, ProfileSelectionInItsOrder) {
+TEST(ModelProfileTest, FamilySelectionInItsOrder) {
   struct Case {
     std::string model;
-    Profile profile;
+    ModelFamily family;
     bool blend;
   };
   const std::vector<Case> cases = {
-      {"RV-20", Profile::Rv20, false},
-      {"RV-40", Profile::EdFamily, false},
-      {"RV-40B", Profile::EdFamily, false},
-      {"RV-30", Profile::EdFamily, false},
-      {"KTZ-532", Profile::EdFamily, false},
-      {"KTZ-BL2", Profile::EdFamily, true},
-      {"BLKTZ", Profile::EdFamily, true},
-      {"RV-10", Profile::Rv10, false},
-      {"RV-20BL", Profile::None, true},  // exact tests: not an RV-20
-      {"Rv-10", Profile::None, false},
-      {"KTz", Profile::None, false},
-      {"", Profile::None, false},
+      {"RV-20", ModelFamily::Rv20, false},
+      {"RV-40", ModelFamily::EdFamily, false},
+      {"RV-40B", ModelFamily::EdFamily, false},
+      {"RV-30", ModelFamily::EdFamily, false},
+      {"KTZ-532", ModelFamily::EdFamily, false},
+      {"KTZ-BL2", ModelFamily::EdFamily, true},
+      {"BLKTZ", ModelFamily::EdFamily, true},
+      {"RV-10", ModelFamily::Rv10, false},
+      {"RV-20BL", ModelFamily::None, true},  // exact tests: not an RV-20
+      {"Rv-10", ModelFamily::None, false},
+      {"KTz", ModelFamily::None, false},
+      {"", ModelFamily::None, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SelectProfile(c.model), c.profile) << c.model;
-    EXPECT_EQ(IsBlendModel(c.model), c.blend) << c.model;
+    EXPECT_EQ(TraitsOf(c.model).Family, c.family) << c.model;
+    EXPECT_EQ(TraitsOf(c.model).Blend, c.blend) << c.model;
   }
-  EXPECT_TRUE(IsRv30("RV-30"));
-  EXPECT_FALSE(IsRv30("RV-30B"));
+  EXPECT_TRUE(TraitsOf("RV-30").Rv30);
+  EXPECT_FALSE(TraitsOf("RV-30B").Rv30);
 }
 
 TEST(ModelProfileTest, QuestionMarkAnywhereMeansTheCommandIsUnknown) {

@@ -1,181 +1,154 @@
-// The model profiles applied to the main window in the order of the settings load,
-// with scripted replies: form size, what is shown and hidden, moved geometry, status
-// list and masks, caption and capability flags, and a tidy look for every profile.
+// The layout plan carried out on the main window, with scripted replies: form size,
+// what is shown and hidden, moved geometry, status list and masks, caption and
+// capability flags, and a tidy look for every profile. Controls are reached by their
+// object names, as the plan names them.
 
-#include "config/ProfileLayout.h"
+#include "config/LayoutApply.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
-#include <functional>
+#include <set>
 #include <stdexcept>
 
 #include "app/MainFormView.h"
-#include "app/TerminalGroup.h"
+#include "config/DesignedWindow.h"
 #include "config/EnergyKTZGroup.h"
-#include "config/SystemInfoGroup.h"
-#include "control/AutoFocusGroup.h"
-#include "control/CutSizeGroup.h"
-#include "control/IlluminationGroup.h"
+#include "config/PanelContext.h"
+#include "config/ScriptedUnit.h"
 #include "control/LabeledEdit.h"
-#include "control/LaserGroup.h"
 #include "control/RadioGroup.h"
-#include "control/TurretGroup.h"
-#include "control/ZAxisGroup.h"
 #include "status/CheckListBox.h"
-#include "status/SystemStatusGroup.h"
 #include "support/LayoutChecks.h"
 #include "support/QtPrinters.h"
 
 namespace tarvix {
 namespace {
 
+using testing::EnergyMode;
+using testing::MakeUnit;
+using testing::Polarization;
+using testing::Unit;
+using testing::With;
+
 constexpr const char* kVersion = "1.0.0.1";
 constexpr int kPort = 3;
 
-// What the unit answers to the queries the layout depends on.
-struct Unit {
-  DeviceIdentity identity;
-  int sec = 0;
-  std::string em = "?";        // "EM"
-  std::string emTrial = "OK";  // the trial "EM 1"
-  int energyMode = 0;
-  std::string pa = "?";         // "PA"
-  std::string paCommand = "OK";  // "PA " + value
-  std::string tss = "?";
-  int tno = 4;
-  std::string sa = "0";
-  std::string pw = "?";
-};
+// A main window as the panel builds it, and the shared state a pass updates.
+struct Panel {
+  Panel() { window.show(); }
 
-Unit MakeUnit(const std::string& model, const std::string& wavelengths = "IR/GRN",
-              const std::string& systemType = "CV") {
-  Unit unit;
-  unit.identity.SystemType = systemType;
-  unit.identity.Model = model;
-  unit.identity.SerialNumber = 20417;
-  unit.identity.FirmwareVersion = "3.12";
-  unit.identity.FpgaVersion = "A7";
-  unit.identity.Wavelengths = wavelengths;
-  unit.identity.SlitText = "1.5 mm";
-  unit.identity.SlitSize = 1.5;
-  return unit;
-}
-
-// The layout steps in the order the settings load runs them, outside demo mode.
-void RunLayoutPass(MainFormView& view, const Unit& unit, StatusMasks& masks, CapabilityFlags& flags) {
-  const std::string& model = unit.identity.Model;
-  ApplyIdentityDisplay(view, unit.identity, kVersion, kPort);
-  ApplyServiceMenu(view, unit.sec);
-  masks.UseLimit = kUseLimitMask;
-  switch (SelectProfile(model)) {
-    case Profile::Rv20:
-      ApplyRv20Layout(view, masks, flags);
-      break;
-    case Profile::EdFamily:
-      ApplyEdFamilyLayout(view, unit.identity, masks, flags);
-      ApplyEnergyModeCapability(view, unit.em, unit.emTrial, unit.energyMode, flags);
-      ApplyEdLevelSelector(view, flags);
-      ApplyEdPolarization(view, unit.pa, unit.paCommand, flags);
-      ApplyEdFamilyLayoutFinish(view, unit.identity, flags);
-      if (IsRv30(model)) ApplyTurretCapability(view, unit.tss, flags);
-      break;
-    case Profile::Rv10:
-      ApplyRv10Layout(view, masks, flags);
-      ApplyRv10Polarization(view, unit.pa, flags);
-      ApplyRv10LevelFields(view, unit.identity.Wavelengths);
-      break;
-    case Profile::None:
-      break;
+  // The pass's layout for the unit, from its replies.
+  void Run(const Unit& unit) {
+    state.Identity = unit.identity;
+    state.Traits = TraitsOf(unit.identity.Model);
+    LayOutForUnit(window, state, unit.replies, kVersion, kPort);
   }
-  if (model == "RV-20" || model == "RV-30") ApplyObjectiveCount(view, unit.tno, flags);
-  ApplyAngleCapability(view, unit.sa, flags);
-  if (IsKtzModel(model)) ApplyUnlockCapability(view, unit.pw, flags);
-}
 
-class ProfileLayoutTest : public ::testing::Test {
- protected:
-  ProfileLayoutTest() { window.show(); }
-
-  void Run(const Unit& unit) { RunLayoutPass(view, unit, masks, flags); }
+  template <typename T = QWidget>
+  T* C(const char* name) const {
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+    return control;
+  }
+  QAction* Item(const char* name) const {
+    QAction* item = window.findChild<QAction*>(QString::fromLatin1(name));
+    if (item == nullptr) throw std::runtime_error(std::string("no menu item ") + name);
+    return item;
+  }
+  QWidget* Client() const { return window.centralWidget(); }
+  QSize Form() const { return FormOuterSize(window); }
 
   // Visible on the form and enabled.
-  bool Shown(const QWidget* w) const { return w->isVisibleTo(&window) && w->isEnabled(); }
-  // Made invisible and disabled itself.
-  static bool Hidden(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_ForceDisabled); }
-  bool Visible(const QWidget* w) const { return w->isVisibleTo(&window); }
-
-  void ExpectShown(std::initializer_list<QWidget*> widgets) {
-    for (QWidget* w : widgets) EXPECT_TRUE(Shown(w)) << testing::Describe(w) << " should be shown";
+  bool Shown(const char* name) const {
+    const QWidget* w = C(name);
+    return w->isVisibleTo(&window) && w->isEnabled();
   }
-  void ExpectHidden(std::initializer_list<QWidget*> widgets) {
-    for (QWidget* w : widgets) EXPECT_TRUE(Hidden(w)) << testing::Describe(w) << " should be hidden";
+  // Made invisible and disabled itself.
+  bool Hidden(const char* name) const {
+    const QWidget* w = C(name);
+    return w->isHidden() && w->testAttribute(Qt::WA_ForceDisabled);
+  }
+  bool Visible(const char* name) const { return C(name)->isVisibleTo(&window); }
+
+  void ExpectShown(std::initializer_list<const char*> names) const {
+    for (const char* name : names) EXPECT_TRUE(Shown(name)) << name << " should be shown";
+  }
+  void ExpectHidden(std::initializer_list<const char*> names) const {
+    for (const char* name : names) EXPECT_TRUE(Hidden(name)) << name << " should be hidden";
   }
 
   // No overlaps but those on purpose, nothing outside its group, no clipped caption.
-  void ExpectTidy(const testing::NamePairs& onPurpose = {}) {
-    for (const std::string& fault : testing::OverlappingSiblings(view.Central, onPurpose))
-      ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ControlsOutsideParent(view.Central)) ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ClippedCaptions(view.Central)) ADD_FAILURE() << fault;
+  void ExpectTidy(const testing::NamePairs& onPurpose = {}) const {
+    for (const std::string& fault : testing::OverlappingSiblings(Client(), onPurpose)) ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::ControlsOutsideParent(Client())) ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::ClippedCaptions(Client())) ADD_FAILURE() << fault;
     // Every visible group lies inside the client area.
-    for (QWidget* group : testing::VisibleChildren(view.Central, view.Central))
-      EXPECT_TRUE(view.Central->rect().contains(group->geometry())) << testing::Describe(group);
+    for (QWidget* group : testing::VisibleChildren(Client(), Client()))
+      EXPECT_TRUE(Client()->rect().contains(group->geometry())) << testing::Describe(group);
   }
 
-  StatusMasks EdMasks() const {
-    StatusMasks m;
-    ApplyGroupMasks(m, StatusGroup::EdFamily);
-    m.UseLimit = kUseLimitMask;
-    return m;
-  }
+  QStringList StatusItems() const { return C<CheckListBox>("SystemStatusList")->Items(); }
 
   QMainWindow window;
   MainFormView view{&window};
-  StatusMasks masks;
-  CapabilityFlags flags;
+  PanelState state;
 };
+
+StatusMasks EdMasks() {
+  StatusMasks m;
+  ApplyFamilyMasks(m, ModelFamily::EdFamily);
+  m.UseLimit = kUseLimitMask;
+  return m;
+}
 
 // The ED family's energy box lies in front of the Laser group.
 const testing::NamePairs kEdOverlaps = {{"Lasergrp", "EnergyAdjKTZgrp"}};
 
-TEST_F(ProfileLayoutTest, Rv20KeepsEveryGroupAndAllLevelFields) {
+TEST(ProfileLayoutTest, TheDesignedWindowReadsAsThePlanExpects) {
+  Panel p;
+  EXPECT_EQ(SnapshotWindow(p.window), testing::DesignedWindow());
+  EXPECT_EQ(p.Form(), QSize(1107, 668));
+}
+
+TEST(ProfileLayoutTest, Rv20KeepsEveryGroupAndAllLevelFields) {
+  Panel p;
   for (const char* wavelengths : {"IR/GRN", "GRN/DUV", "IR/GRN/UV", "UV"}) {
     SCOPED_TRACE(wavelengths);
-    Run(MakeUnit("RV-20", wavelengths));
-    EXPECT_EQ(view.FormOuterSize(), QSize(906, 658));
-    EXPECT_EQ(window.windowTitle(), "Corvane Model RV-20  SW Ver: 1.0.0.1 ComPort: 3");
-    ExpectShown({view.Lasergrp, view.EnergyAdjBlendgrp, view.IRLevelAdj, view.GreenLevelAdj,
-                 view.UVLevelAdj, view.BlendModeEn, view.CutSizegrp, view.Illuminationgrp,
-                 view.CoaxIllumAdj, view.BacklightIllumAdj, view.TerminalBoxgrp, view.ZAxisgrp,
-                 view.AutoFocusgrp, view.Turretgrp, view.StepOffsetEdit, view.ObjSelect,
-                 view.TurretCalgrp, view.TurretEnCal, view.AngleEdit});
-    ExpectHidden({view.EnergyAdjKTZgrp});
-    EXPECT_TRUE(Visible(view.SystemStatusGrp));
-    EXPECT_TRUE(Visible(view.SystemInfoGrp));
-    EXPECT_FALSE(Visible(view.FPGAVersionlbl));
-    EXPECT_EQ(view.UVLevelAdj->Caption(), "UV Level");
-    EXPECT_EQ(view.SystemStatusGrp->geometry(), QRect(720, 0, 167, 335));
-    EXPECT_EQ(view.SystemInfoGrp->geometry(), QRect(719, 341, 168, 113));
-    EXPECT_EQ(view.Turretgrp->geometry(), QRect(315, 460, 572, 137));
-    EXPECT_EQ(view.BacklightIllumAdj->pos(), QPoint(229, 21));
-    EXPECT_EQ(view.SystemStatusList->Items().size(), 18);
-    EXPECT_EQ(view.SystemStatusList->Items().at(16), "Ok to Fire");
-    EXPECT_EQ(masks.OkToFire, 65536u);
-    EXPECT_EQ(masks.OkToEnable, 131072u);
-    EXPECT_EQ(masks.UseLimit, kUseLimitMask);
-    EXPECT_TRUE(flags.TurretFitted);
-    EXPECT_EQ(view.ObjSelect->Count(), 4);
-    ExpectTidy();
+    p.Run(MakeUnit("RV-20", wavelengths));
+    EXPECT_EQ(p.Form(), QSize(906, 658));
+    EXPECT_EQ(p.window.windowTitle(), "Corvane Model RV-20  SW Ver: 1.0.0.1 ComPort: 3");
+    p.ExpectShown({"Lasergrp", "EnergyAdjBlendgrp", "IRLevelAdj", "GreenLevelAdj", "UVLevelAdj", "BlendModeEn",
+                   "CutSizegrp", "Illuminationgrp", "CoaxIllumAdj", "BacklightIllumAdj", "TerminalBoxgrp",
+                   "ZAxisgrp", "AutoFocusgrp", "Turretgrp", "StepOffsetEdit", "ObjSelect", "TurretCalgrp",
+                   "TurretEnCal", "AngleEdit"});
+    p.ExpectHidden({"EnergyAdjKTZgrp"});
+    EXPECT_TRUE(p.Visible("SystemStatusGrp"));
+    EXPECT_TRUE(p.Visible("SystemInfoGrp"));
+    EXPECT_FALSE(p.Visible("FPGAVersionlbl"));
+    EXPECT_EQ(p.C<LabeledEdit>("UVLevelAdj")->Caption(), "UV Level");
+    EXPECT_EQ(p.C("SystemStatusGrp")->geometry(), QRect(720, 0, 167, 335));
+    EXPECT_EQ(p.C("SystemInfoGrp")->geometry(), QRect(719, 341, 168, 113));
+    EXPECT_EQ(p.C("Turretgrp")->geometry(), QRect(315, 460, 572, 137));
+    EXPECT_EQ(p.C("BacklightIllumAdj")->pos(), QPoint(229, 21));
+    EXPECT_EQ(p.StatusItems().size(), 18);
+    EXPECT_EQ(p.StatusItems().at(16), "Ok to Fire");
+    EXPECT_EQ(p.state.Masks.OkToFire, 65536u);
+    EXPECT_EQ(p.state.Masks.OkToEnable, 131072u);
+    EXPECT_EQ(p.state.Masks.UseLimit, kUseLimitMask);
+    EXPECT_TRUE(p.state.Capabilities.TurretFitted);
+    EXPECT_EQ(p.C<RadioGroup>("ObjSelect")->Count(), 4);
+    p.ExpectTidy();
   }
 }
 
-TEST_F(ProfileLayoutTest, Rv10LevelFieldsByWavelengthSet) {
+TEST(ProfileLayoutTest, Rv10LevelFieldsByWavelengthSet) {
   struct Case {
     std::string wavelengths;
     bool ir, green, uv;
@@ -188,121 +161,117 @@ TEST_F(ProfileLayoutTest, Rv10LevelFieldsByWavelengthSet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wavelengths);
-    QMainWindow rv10Window;
-    MainFormView rv10(&rv10Window);
-    rv10Window.show();
-    StatusMasks unitMasks;
-    CapabilityFlags unitFlags;
-    RunLayoutPass(rv10, MakeUnit("RV-10", c.wavelengths), unitMasks, unitFlags);
+    Panel p;
+    p.Run(MakeUnit("RV-10", c.wavelengths));
 
-    EXPECT_EQ(rv10.FormOuterSize(), QSize(525, 658));
-    EXPECT_EQ(rv10Window.windowTitle(), "Corvane Model RV-10  SW Ver: 1.0.0.1 ComPort: 3");
-    const std::vector<std::pair<LabeledEdit*, bool>> fields = {
-        {rv10.IRLevelAdj, c.ir}, {rv10.GreenLevelAdj, c.green}, {rv10.UVLevelAdj, c.uv}};
-    for (const auto& [field, shown] : fields) {
-      EXPECT_EQ(field->isVisibleTo(&rv10Window), shown) << field->objectName().toStdString();
-      EXPECT_EQ(field->isEnabled(), shown) << field->objectName().toStdString();
-      EXPECT_EQ(field->Label()->isVisibleTo(&rv10Window), shown) << field->objectName().toStdString();
+    EXPECT_EQ(p.Form(), QSize(525, 658));
+    EXPECT_EQ(p.window.windowTitle(), "Corvane Model RV-10  SW Ver: 1.0.0.1 ComPort: 3");
+    const std::vector<std::pair<const char*, bool>> fields = {
+        {"IRLevelAdj", c.ir}, {"GreenLevelAdj", c.green}, {"UVLevelAdj", c.uv}};
+    for (const auto& [name, shown] : fields) {
+      const auto* field = p.C<LabeledEdit>(name);
+      EXPECT_EQ(field->isVisibleTo(&p.window), shown) << name;
+      EXPECT_EQ(field->isEnabled(), shown) << name;
+      EXPECT_EQ(field->Label()->isVisibleTo(&p.window), shown) << name;
     }
-    EXPECT_EQ(rv10.UVLevelAdj->Caption(), QString::fromLatin1(c.uvCaption));
-
-    for (QWidget* hidden : {static_cast<QWidget*>(rv10.Turretgrp), static_cast<QWidget*>(rv10.ZAxisgrp),
-                            static_cast<QWidget*>(rv10.AutoFocusgrp), static_cast<QWidget*>(rv10.CoaxIllumAdj),
-                            static_cast<QWidget*>(rv10.EnergyAdjKTZgrp)})
-      EXPECT_TRUE(Hidden(hidden)) << testing::Describe(hidden);
-    EXPECT_TRUE(rv10.EnergyAdjBlendgrp->isVisibleTo(&rv10Window));
-    EXPECT_EQ(rv10.BacklightIllumAdj->pos(), QPoint(150, 21));
-    EXPECT_EQ(rv10.SystemStatusGrp->pos(), QPoint(315, 0));
-    EXPECT_EQ(rv10.SystemInfoGrp->geometry(), QRect(315, 340, 168, 113));
-    EXPECT_FALSE(rv10.FPGAVersionlbl->isVisibleTo(&rv10Window));
-    EXPECT_EQ(rv10.SystemStatusList->Items().at(2), "LD Ext Trigger");
-    EXPECT_EQ(rv10.SystemStatusList->Items().size(), 18);
-    EXPECT_EQ(unitMasks.OkToFire, 65536u);
-    EXPECT_FALSE(unitFlags.PolarizationAvailable);
-    for (const std::string& fault : testing::OverlappingSiblings(rv10.Central)) ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ClippedCaptions(rv10.Central)) ADD_FAILURE() << fault;
+    EXPECT_EQ(p.C<LabeledEdit>("UVLevelAdj")->Caption(), QString::fromLatin1(c.uvCaption));
+    p.ExpectHidden({"Turretgrp", "ZAxisgrp", "AutoFocusgrp", "CoaxIllumAdj", "EnergyAdjKTZgrp"});
+    EXPECT_TRUE(p.Visible("EnergyAdjBlendgrp"));
+    EXPECT_EQ(p.C("BacklightIllumAdj")->pos(), QPoint(150, 21));
+    EXPECT_EQ(p.C("SystemStatusGrp")->pos(), QPoint(315, 0));
+    EXPECT_EQ(p.C("SystemInfoGrp")->geometry(), QRect(315, 340, 168, 113));
+    EXPECT_FALSE(p.Visible("FPGAVersionlbl"));
+    EXPECT_EQ(p.StatusItems().at(2), "LD Ext Trigger");
+    EXPECT_EQ(p.StatusItems().size(), 18);
+    EXPECT_EQ(p.state.Masks.OkToFire, 65536u);
+    EXPECT_FALSE(p.state.Capabilities.PolarizationAvailable);
+    for (const std::string& fault : testing::OverlappingSiblings(p.Client())) ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::ClippedCaptions(p.Client())) ADD_FAILURE() << fault;
   }
 }
 
-TEST_F(ProfileLayoutTest, Rv10PolarizationBoxBelowSystemInformation) {
-  Unit unit = MakeUnit("RV-10", "IR/GRN");
-  unit.pa = "120";
-  Run(unit);
-  EXPECT_TRUE(flags.PolarizationAvailable);
-  ExpectShown({view.EnergyAdjKTZgrp, view.PolarizationAdj});
-  ExpectHidden({view.WavelengthSel, view.EnergyLvlSel, view.GeneralEnergyAdj});
-  EXPECT_FALSE(Visible(view.EnergyModegrp));
-  EXPECT_FALSE(Visible(view.BlendPercentKTZadj));
-  EXPECT_EQ(view.EnergyAdjKTZgrp->title(), "Polarization");
-  EXPECT_EQ(view.EnergyAdjKTZgrp->geometry(), QRect(315, 453, 168, 70));
-  EXPECT_EQ(view.PolarizationAdj->Caption(), "Angle (Degrees)");
+TEST(ProfileLayoutTest, Rv10PolarizationBoxBelowSystemInformation) {
+  Panel p;
+  const Unit unit = With(MakeUnit("RV-10", "IR/GRN"), Polarization("120", ""));
+  p.Run(unit);
+  EXPECT_TRUE(p.state.Capabilities.PolarizationAvailable);
+  p.ExpectShown({"EnergyAdjKTZgrp", "PolarizationAdj"});
+  p.ExpectHidden({"WavelengthSel", "EnergyLvlSel", "GeneralEnergyAdj"});
+  EXPECT_FALSE(p.Visible("EnergyModegrp"));
+  EXPECT_FALSE(p.Visible("BlendPercentKTZadj"));
+  EXPECT_EQ(p.C<QGroupBox>("EnergyAdjKTZgrp")->title(), "Polarization");
+  EXPECT_EQ(p.C("EnergyAdjKTZgrp")->geometry(), QRect(315, 453, 168, 70));
+  EXPECT_EQ(p.C<LabeledEdit>("PolarizationAdj")->Caption(), "Angle (Degrees)");
   // Centred with the designed width 65 (84 - 32), then narrowed to 60.
-  EXPECT_EQ(view.PolarizationAdj->geometry(), QRect(52, 37, 60, 24));
-  ExpectTidy();
+  EXPECT_EQ(p.C("PolarizationAdj")->geometry(), QRect(52, 37, 60, 24));
+  p.ExpectTidy();
 
   // A second pass centres the narrowed field: 84 - 30.
-  Run(unit);
-  EXPECT_EQ(view.PolarizationAdj->geometry(), QRect(54, 37, 60, 24));
-  ExpectTidy();
+  p.Run(unit);
+  EXPECT_EQ(p.C("PolarizationAdj")->geometry(), QRect(54, 37, 60, 24));
+  p.ExpectTidy();
 }
 
-TEST_F(ProfileLayoutTest, Rv30WithTurretCompactsTheTurretBox) {
-  Unit unit = MakeUnit("RV-30", "GRN/UV");
-  unit.tss = "0";
-  unit.tno = 6;
-  Run(unit);
-  EXPECT_TRUE(flags.TurretFitted);
-  EXPECT_EQ(view.FormOuterSize(), QSize(610, 668)) << "the designed height stays";
-  EXPECT_EQ(view.Turretgrp->geometry(), QRect(315, 0, 271, 137));
-  ExpectShown({view.Turretgrp, view.THomebtn, view.Button1, view.ObjSelect, view.TurretEnCal,
-               view.CoaxIllumAdj, view.BacklightIllumAdj, view.EnergyAdjKTZgrp, view.GeneralEnergyAdj,
-               view.WavelengthSel, view.EnergyLvlSel});
-  ExpectHidden({view.StepOffsetEdit, view.TurretCalgrp, view.ZAxisgrp, view.AutoFocusgrp,
-                view.EnergyAdjBlendgrp, view.PolarizationAdj});
-  EXPECT_EQ(view.ObjSelect->x(), 140);
-  EXPECT_EQ(view.TurretCalgrp->x(), 267);
-  EXPECT_EQ(view.TurretEnCal->parentWidget(), view.Turretgrp);
-  EXPECT_EQ(view.TurretEnCal->pos(), QPoint(5, 88));
-  EXPECT_EQ(view.SystemStatusGrp->pos(), QPoint(315, 137));
-  EXPECT_EQ(view.SystemInfoGrp->pos(), QPoint(315, 472));
-  EXPECT_EQ(view.SystemInfoGrp->size(), QSize(168, 113));
-  EXPECT_EQ(view.BacklightIllumAdj->pos(), QPoint(229, 21));
-  EXPECT_EQ(view.EnergyAdjKTZgrp->geometry(), QRect(135, 66, 177, 120));
-  EXPECT_EQ(view.WavelengthSel->Items(), (QStringList{"Green", "UV"}));
-  EXPECT_TRUE(Visible(view.FPGAVersionlbl));
-  EXPECT_EQ(view.FPGAVersionlbl->text(), "FPGA Ver: A7");
-  EXPECT_EQ(view.SystemStatusList->Items().size(), 16);
-  EXPECT_EQ(view.SystemStatusList->Items().at(4), "Q-SW Enabled");
-  EXPECT_EQ(view.SystemStatusList->Items().at(15), "EMO Switch");
-  EXPECT_EQ(masks, EdMasks());
-  EXPECT_EQ(view.ObjSelect->Count(), 6);
-  ExpectTidy(kEdOverlaps);
+Unit Rv30(const std::string& wavelengths, const std::string& tss, int tno) {
+  return With(MakeUnit("RV-30", wavelengths), [=](ProbeReplies& r) {
+    r.TurretStatus = tss;
+    r.Objectives = tno;
+  });
+}
+
+TEST(ProfileLayoutTest, Rv30WithTurretCompactsTheTurretBox) {
+  Panel p;
+  const Unit unit = Rv30("GRN/UV", "0", 6);
+  p.Run(unit);
+  EXPECT_TRUE(p.state.Capabilities.TurretFitted);
+  EXPECT_EQ(p.Form(), QSize(610, 668)) << "the designed height stays";
+  EXPECT_EQ(p.C("Turretgrp")->geometry(), QRect(315, 0, 271, 137));
+  p.ExpectShown({"Turretgrp", "THomebtn", "Button1", "ObjSelect", "TurretEnCal", "CoaxIllumAdj",
+                 "BacklightIllumAdj", "EnergyAdjKTZgrp", "GeneralEnergyAdj", "WavelengthSel", "EnergyLvlSel"});
+  p.ExpectHidden({"StepOffsetEdit", "TurretCalgrp", "ZAxisgrp", "AutoFocusgrp", "EnergyAdjBlendgrp",
+                  "PolarizationAdj"});
+  EXPECT_EQ(p.C("ObjSelect")->x(), 140);
+  EXPECT_EQ(p.C("TurretCalgrp")->x(), 267);
+  EXPECT_EQ(p.C("TurretEnCal")->parentWidget(), p.C("Turretgrp"));
+  EXPECT_EQ(p.C("TurretEnCal")->pos(), QPoint(5, 88));
+  EXPECT_EQ(p.C("SystemStatusGrp")->pos(), QPoint(315, 137));
+  EXPECT_EQ(p.C("SystemInfoGrp")->pos(), QPoint(315, 472));
+  EXPECT_EQ(p.C("SystemInfoGrp")->size(), QSize(168, 113));
+  EXPECT_EQ(p.C("BacklightIllumAdj")->pos(), QPoint(229, 21));
+  EXPECT_EQ(p.C("EnergyAdjKTZgrp")->geometry(), QRect(135, 66, 177, 120));
+  EXPECT_EQ(p.C<RadioGroup>("WavelengthSel")->Items(), (QStringList{"Green", "UV"}));
+  EXPECT_TRUE(p.Visible("FPGAVersionlbl"));
+  EXPECT_EQ(p.C<QLabel>("FPGAVersionlbl")->text(), "FPGA Ver: A7");
+  EXPECT_EQ(p.StatusItems().size(), 16);
+  EXPECT_EQ(p.StatusItems().at(4), "Q-SW Enabled");
+  EXPECT_EQ(p.StatusItems().at(15), "EMO Switch");
+  EXPECT_EQ(p.state.Masks, EdMasks());
+  EXPECT_EQ(p.C<RadioGroup>("ObjSelect")->Count(), 6);
+  p.ExpectTidy(kEdOverlaps);
 
   // A second pass lands on the same layout.
-  Run(unit);
-  EXPECT_EQ(view.FormOuterSize(), QSize(610, 668));
-  EXPECT_EQ(view.TurretEnCal->parentWidget(), view.Turretgrp);
-  EXPECT_EQ(view.SystemInfoGrp->pos(), QPoint(315, 472));
-  ExpectTidy(kEdOverlaps);
+  p.Run(unit);
+  EXPECT_EQ(p.Form(), QSize(610, 668));
+  EXPECT_EQ(p.C("TurretEnCal")->parentWidget(), p.C("Turretgrp"));
+  EXPECT_EQ(p.C("SystemInfoGrp")->pos(), QPoint(315, 472));
+  p.ExpectTidy(kEdOverlaps);
 }
 
-TEST_F(ProfileLayoutTest, Rv30WithoutTurretStillReadsItsObjectives) {
-  Unit unit = MakeUnit("RV-30", "IR/GRN");
-  unit.tss = "?";
-  unit.tno = 2;
-  Run(unit);
-  EXPECT_FALSE(flags.TurretFitted);
-  EXPECT_EQ(view.FormOuterSize(), QSize(525, 658));
-  ExpectHidden({view.Turretgrp});
-  ExpectShown({view.CoaxIllumAdj});
-  EXPECT_EQ(view.ObjSelect->Items(), (QStringList{"Objective 1", "Objective 2"}));
-  EXPECT_EQ(view.SystemStatusGrp->pos(), QPoint(315, 0));
-  EXPECT_EQ(view.SystemInfoGrp->pos(), QPoint(315, 340));
-  ExpectTidy(kEdOverlaps);
+TEST(ProfileLayoutTest, Rv30WithoutTurretStillReadsItsObjectives) {
+  Panel p;
+  p.Run(Rv30("IR/GRN", "?", 2));
+  EXPECT_FALSE(p.state.Capabilities.TurretFitted);
+  EXPECT_EQ(p.Form(), QSize(525, 658));
+  p.ExpectHidden({"Turretgrp"});
+  p.ExpectShown({"CoaxIllumAdj"});
+  EXPECT_EQ(p.C<RadioGroup>("ObjSelect")->Items(), (QStringList{"Objective 1", "Objective 2"}));
+  EXPECT_EQ(p.C("SystemStatusGrp")->pos(), QPoint(315, 0));
+  EXPECT_EQ(p.C("SystemInfoGrp")->pos(), QPoint(315, 340));
+  p.ExpectTidy(kEdOverlaps);
 }
 
 // RV-40, RV-40B in both identity forms, and KTZ models: the 525 x 658 ED layout.
-TEST_F(ProfileLayoutTest, EdFamilySingleColumnLayouts) {
+TEST(ProfileLayoutTest, EdFamilySingleColumnLayouts) {
   struct Case {
     std::string model;
     std::string systemType;
@@ -326,41 +295,31 @@ TEST_F(ProfileLayoutTest, EdFamilySingleColumnLayouts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model + " " + c.systemType);
-    QMainWindow edWindow;
-    MainFormView ed(&edWindow);
-    edWindow.show();
-    StatusMasks unitMasks;
-    CapabilityFlags unitFlags;
-    RunLayoutPass(ed, MakeUnit(c.model, c.wavelengths, c.systemType), unitMasks, unitFlags);
+    Panel p;
+    p.Run(MakeUnit(c.model, c.wavelengths, c.systemType));
 
-    EXPECT_EQ(ed.FormOuterSize(), QSize(525, 658));
-    EXPECT_EQ(edWindow.windowTitle().toStdString(), c.caption);
-    for (QWidget* w : std::initializer_list<QWidget*>{ed.ZAxisgrp, ed.AutoFocusgrp, ed.EnergyAdjBlendgrp,
-                                                      ed.Turretgrp, ed.CoaxIllumAdj, ed.PolarizationAdj})
-      EXPECT_TRUE(Hidden(w)) << testing::Describe(w);
-    for (QWidget* w : std::initializer_list<QWidget*>{ed.EnergyAdjKTZgrp, ed.GeneralEnergyAdj, ed.EnergyLvlSel,
-                                                      ed.BacklightIllumAdj, ed.Lasergrp})
-      EXPECT_TRUE(w->isVisibleTo(&edWindow) && w->isEnabled()) << testing::Describe(w);
-    EXPECT_FALSE(ed.EnergyModegrp->isVisibleTo(&edWindow)) << "EM answered ?";
-    EXPECT_FALSE(ed.BlendPercentKTZadj->isVisibleTo(&edWindow));
-    EXPECT_EQ(ed.EnergyAdjKTZgrp->geometry(), QRect(135, 66, 177, 120));
-    EXPECT_EQ(ed.BacklightIllumAdj->pos(), QPoint(150, 21));
-    EXPECT_EQ(ed.SystemStatusGrp->pos(), QPoint(315, 0));
-    EXPECT_EQ(ed.SystemInfoGrp->geometry(), QRect(315, 340, 168, 113));
-    EXPECT_EQ(ed.WavelengthSel->Items(), c.wavelengthItems);
-    EXPECT_EQ(ed.WavelengthSel->isVisibleTo(&edWindow), c.wavelengthSelVisible);
-    EXPECT_EQ(ed.FPGAVersionlbl->isVisibleTo(&edWindow), c.fpga);
-    EXPECT_TRUE(ed.Wavelengthslbl->isVisibleTo(&edWindow));
-    EXPECT_TRUE(ed.SlitSizelbl->isVisibleTo(&edWindow));
-    EXPECT_EQ(ed.SystemStatusList->Items().size(), 16);
-    EXPECT_EQ(ed.SystemStatusList->Items().at(4).toStdString(), c.bit4);
-    EXPECT_EQ(unitMasks, EdMasks());
-    EXPECT_FALSE(unitFlags.TurretFitted);
-    EXPECT_FALSE(unitFlags.BlendModel);
-    EXPECT_EQ(ed.ObjSelect->Count(), 6) << "no objectives asked";
-    for (const std::string& fault : testing::OverlappingSiblings(ed.Central, kEdOverlaps)) ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ControlsOutsideParent(ed.Central)) ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ClippedCaptions(ed.Central)) ADD_FAILURE() << fault;
+    EXPECT_EQ(p.Form(), QSize(525, 658));
+    EXPECT_EQ(p.window.windowTitle().toStdString(), c.caption);
+    p.ExpectHidden({"ZAxisgrp", "AutoFocusgrp", "EnergyAdjBlendgrp", "Turretgrp", "CoaxIllumAdj", "PolarizationAdj"});
+    p.ExpectShown({"EnergyAdjKTZgrp", "GeneralEnergyAdj", "EnergyLvlSel", "BacklightIllumAdj", "Lasergrp"});
+    EXPECT_FALSE(p.Visible("EnergyModegrp")) << "EM answered ?";
+    EXPECT_FALSE(p.Visible("BlendPercentKTZadj"));
+    EXPECT_EQ(p.C("EnergyAdjKTZgrp")->geometry(), QRect(135, 66, 177, 120));
+    EXPECT_EQ(p.C("BacklightIllumAdj")->pos(), QPoint(150, 21));
+    EXPECT_EQ(p.C("SystemStatusGrp")->pos(), QPoint(315, 0));
+    EXPECT_EQ(p.C("SystemInfoGrp")->geometry(), QRect(315, 340, 168, 113));
+    EXPECT_EQ(p.C<RadioGroup>("WavelengthSel")->Items(), c.wavelengthItems);
+    EXPECT_EQ(p.Visible("WavelengthSel"), c.wavelengthSelVisible);
+    EXPECT_EQ(p.Visible("FPGAVersionlbl"), c.fpga);
+    EXPECT_TRUE(p.Visible("Wavelengthslbl"));
+    EXPECT_TRUE(p.Visible("SlitSizelbl"));
+    EXPECT_EQ(p.StatusItems().size(), 16);
+    EXPECT_EQ(p.StatusItems().at(4).toStdString(), c.bit4);
+    EXPECT_EQ(p.state.Masks, EdMasks());
+    EXPECT_FALSE(p.state.Capabilities.TurretFitted);
+    EXPECT_FALSE(p.state.Capabilities.BlendModel);
+    EXPECT_EQ(p.C<RadioGroup>("ObjSelect")->Count(), 6) << "no objectives asked";
+    p.ExpectTidy(kEdOverlaps);
   }
 }
 
@@ -368,7 +327,7 @@ TEST_F(ProfileLayoutTest, EdFamilySingleColumnLayouts) {
 // leaves the energy box, where it would cover the polarization field, for a free place
 // in the second column: below System Information, or right of it where the client area
 // has no room below (the RV-30 with turret).
-TEST_F(ProfileLayoutTest, EnergyModeBesidePolarizationStandsOnItsOwnInTheSecondColumn) {
+TEST(ProfileLayoutTest, EnergyModeBesidePolarizationStandsOnItsOwnInTheSecondColumn) {
   struct Case {
     std::string model;
     std::string tss;
@@ -387,55 +346,44 @@ TEST_F(ProfileLayoutTest, EnergyModeBesidePolarizationStandsOnItsOwnInTheSecondC
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model + " TSS " + c.tss);
-    QMainWindow edWindow;
-    MainFormView ed(&edWindow);
-    edWindow.show();
-    StatusMasks unitMasks;
-    CapabilityFlags unitFlags;
-    Unit unit = MakeUnit(c.model, "IR/GRN");
-    unit.em = "2";
-    unit.energyMode = 2;
-    unit.pa = "-45";
-    unit.tss = c.tss;
-    unit.pw = "0";
+    Panel p;
+    const Unit unit = With(MakeUnit(c.model, "IR/GRN"), [&](ProbeReplies& r) {
+      EnergyMode(2)(r);
+      Polarization("-45")(r);
+      if (r.TurretStatus) r.TurretStatus = c.tss;
+      if (r.Unlock) r.Unlock = "0";
+    });
     // A second pass (refresh, recipe recall) lands on the same layout.
     for (int pass = 1; pass <= 2; ++pass) {
       SCOPED_TRACE(pass);
-      RunLayoutPass(ed, unit, unitMasks, unitFlags);
-      EXPECT_TRUE(unitFlags.EnergyModeAvailable);
-      EXPECT_TRUE(unitFlags.PolarizationAvailable);
-      EXPECT_FALSE(unitFlags.BlendModel);
-      EXPECT_EQ(ed.FormOuterSize(), c.form);
-      EXPECT_EQ(ed.SystemInfoGrp->geometry(), c.info);
-      EXPECT_EQ(ed.EnergyModegrp->parentWidget(), ed.Central);
-      EXPECT_EQ(ed.EnergyModegrp->geometry(), c.energyMode);
-      EXPECT_TRUE(ed.EnergyModegrp->isVisibleTo(&edWindow));
-      EXPECT_TRUE(ed.EnergyModegrp->isEnabled());
-      EXPECT_EQ(ed.EnergyModeSel->parentWidget(), ed.EnergyModegrp);
-      EXPECT_EQ(ed.EnergyModeSel->currentIndex(), 2);
-      for (QWidget* w : std::initializer_list<QWidget*>{ed.PolarizationAdj, ed.PolarizationAdj->Label(),
-                                                        ed.GeneralEnergyAdj, ed.WavelengthSel, ed.EnergyLvlSel})
-        EXPECT_TRUE(w->isVisibleTo(&edWindow) && w->isEnabled()) << testing::Describe(w);
-      EXPECT_EQ(ed.PolarizationAdj->parentWidget(), ed.EnergyAdjKTZgrp);
-      EXPECT_EQ(ed.EnergyAdjKTZgrp->geometry(), QRect(135, 66, 177, 120));
+      p.Run(unit);
+      EXPECT_TRUE(p.state.Capabilities.EnergyModeAvailable);
+      EXPECT_TRUE(p.state.Capabilities.PolarizationAvailable);
+      EXPECT_FALSE(p.state.Capabilities.BlendModel);
+      EXPECT_EQ(p.Form(), c.form);
+      EXPECT_EQ(p.C("SystemInfoGrp")->geometry(), c.info);
+      EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.Client());
+      EXPECT_EQ(p.C("EnergyModegrp")->geometry(), c.energyMode);
+      EXPECT_TRUE(p.Shown("EnergyModegrp"));
+      EXPECT_EQ(p.C("EnergyModeSel")->parentWidget(), p.C("EnergyModegrp"));
+      EXPECT_EQ(p.C<QComboBox>("EnergyModeSel")->currentIndex(), 2);
+      p.ExpectShown({"PolarizationAdj", "PolarizationAdjLabel", "GeneralEnergyAdj", "WavelengthSel", "EnergyLvlSel"});
+      EXPECT_EQ(p.C("PolarizationAdj")->parentWidget(), p.C("EnergyAdjKTZgrp"));
+      EXPECT_EQ(p.C("EnergyAdjKTZgrp")->geometry(), QRect(135, 66, 177, 120));
       // Nothing overlaps but the energy box in front of the Laser group.
-      for (const std::string& fault : testing::OverlappingSiblings(ed.Central, kEdOverlaps)) ADD_FAILURE() << fault;
-      for (const std::string& fault : testing::ControlsOutsideParent(ed.Central)) ADD_FAILURE() << fault;
-      for (const std::string& fault : testing::ClippedCaptions(ed.Central)) ADD_FAILURE() << fault;
-      for (QWidget* group : testing::VisibleChildren(ed.Central, ed.Central))
-        EXPECT_TRUE(ed.Central->rect().contains(group->geometry())) << testing::Describe(group);
+      p.ExpectTidy(kEdOverlaps);
     }
   }
 }
 
 // Energy mode without polarization, on a unit that is no blend model: the box stays in
 // the energy box at top 15, over the lower edge of the two selectors' caption rows.
-TEST_F(ProfileLayoutTest, EnergyModeWithoutPolarizationStaysInTheEnergyBox) {
+TEST(ProfileLayoutTest, EnergyModeWithoutPolarizationStaysInTheEnergyBox) {
   struct Case {
     const char* name;
     std::string model;
     std::string pa;
-    std::string paCommand;
+    std::string restore;
   };
   const std::vector<Case> cases = {
       {"RV-40, PA refused", "RV-40", "?", ""},
@@ -445,282 +393,344 @@ TEST_F(ProfileLayoutTest, EnergyModeWithoutPolarizationStaysInTheEnergyBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QMainWindow edWindow;
-    MainFormView ed(&edWindow);
-    edWindow.show();
-    StatusMasks unitMasks;
-    CapabilityFlags unitFlags;
-    Unit unit = MakeUnit(c.model, "IR/GRN");
-    unit.em = "1";
-    unit.energyMode = 1;
-    unit.pa = c.pa;
-    unit.paCommand = c.paCommand;
-    RunLayoutPass(ed, unit, unitMasks, unitFlags);
-    EXPECT_TRUE(unitFlags.EnergyModeAvailable);
-    EXPECT_FALSE(unitFlags.PolarizationAvailable);
-    EXPECT_EQ(ed.EnergyModegrp->parentWidget(), ed.EnergyAdjKTZgrp);
-    EXPECT_EQ(ed.EnergyModegrp->geometry(), QRect(86, 15, 83, 51));
-    EXPECT_TRUE(ed.EnergyModegrp->isVisibleTo(&edWindow));
-    EXPECT_FALSE(ed.PolarizationAdj->isVisibleTo(&edWindow));
-    EXPECT_EQ(ed.EnergyModeSel->currentIndex(), 1);
-    for (const std::string& fault : testing::OverlappingSiblings(
-             ed.Central, {{"Lasergrp", "EnergyAdjKTZgrp"},
-                          {"EnergyModegrp", "WavelengthSel"},
-                          {"EnergyModegrp", "EnergyLvlSel"}}))
-      ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ControlsOutsideParent(ed.Central)) ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ClippedCaptions(ed.Central)) ADD_FAILURE() << fault;
+    Panel p;
+    p.Run(With(MakeUnit(c.model, "IR/GRN"), [&](ProbeReplies& r) {
+      EnergyMode(1)(r);
+      Polarization(c.pa, c.restore)(r);
+    }));
+    EXPECT_TRUE(p.state.Capabilities.EnergyModeAvailable);
+    EXPECT_FALSE(p.state.Capabilities.PolarizationAvailable);
+    EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.C("EnergyAdjKTZgrp"));
+    EXPECT_EQ(p.C("EnergyModegrp")->geometry(), QRect(86, 15, 83, 51));
+    EXPECT_TRUE(p.Visible("EnergyModegrp"));
+    EXPECT_FALSE(p.Visible("PolarizationAdj"));
+    EXPECT_EQ(p.C<QComboBox>("EnergyModeSel")->currentIndex(), 1);
+    p.ExpectTidy({{"Lasergrp", "EnergyAdjKTZgrp"}, {"EnergyModegrp", "WavelengthSel"}, {"EnergyModegrp", "EnergyLvlSel"}});
   }
 }
 
 // Every pass places the energy-mode box afresh: back into the energy box when the unit
 // no longer answers "PA", out again when it does, and not left on the form of a unit of
 // another model.
-TEST_F(ProfileLayoutTest, EnergyModePlacementFollowsEveryPass) {
-  Unit both = MakeUnit("RV-40", "IR/GRN");
-  both.em = "0";
-  both.pa = "10";
-  Unit withoutPolarization = both;
-  withoutPolarization.pa = "?";
+TEST(ProfileLayoutTest, EnergyModePlacementFollowsEveryPass) {
+  Panel p;
+  const Unit both = With(MakeUnit("RV-40", "IR/GRN"), [](ProbeReplies& r) {
+    EnergyMode(0)(r);
+    Polarization("10")(r);
+  });
+  const Unit withoutPolarization = With(both, Polarization("?", ""));
 
-  Run(both);
-  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.Central);
-  EXPECT_EQ(view.EnergyModegrp->geometry(), QRect(315, 458, 168, 51));
+  p.Run(both);
+  EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.Client());
+  EXPECT_EQ(p.C("EnergyModegrp")->geometry(), QRect(315, 458, 168, 51));
 
-  Run(withoutPolarization);
-  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
-  EXPECT_EQ(view.EnergyModegrp->geometry(), QRect(86, 15, 83, 51));
-  EXPECT_TRUE(Visible(view.EnergyModegrp));
+  p.Run(withoutPolarization);
+  EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.C("EnergyAdjKTZgrp"));
+  EXPECT_EQ(p.C("EnergyModegrp")->geometry(), QRect(86, 15, 83, 51));
+  EXPECT_TRUE(p.Visible("EnergyModegrp"));
 
-  Run(both);
-  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.Central);
-  EXPECT_EQ(view.EnergyModegrp->geometry(), QRect(315, 458, 168, 51));
-  EXPECT_TRUE(Visible(view.EnergyModegrp));
-  ExpectTidy(kEdOverlaps);
+  p.Run(both);
+  EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.Client());
+  EXPECT_EQ(p.C("EnergyModegrp")->geometry(), QRect(315, 458, 168, 51));
+  EXPECT_TRUE(p.Visible("EnergyModegrp"));
+  p.ExpectTidy(kEdOverlaps);
 
-  Unit rv20 = MakeUnit("RV-20");
-  Run(rv20);
-  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
-  EXPECT_FALSE(Visible(view.EnergyModegrp));
+  p.Run(MakeUnit("RV-20"));
+  EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.C("EnergyAdjKTZgrp"));
+  EXPECT_FALSE(p.Visible("EnergyModegrp"));
 
-  Run(both);
-  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.Central);
-  Unit rv10 = MakeUnit("RV-10", "IR/GRN");
-  rv10.pa = "120";
-  Run(rv10);
-  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
-  EXPECT_FALSE(Visible(view.EnergyModegrp));
+  p.Run(both);
+  EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.Client());
+  p.Run(With(MakeUnit("RV-10", "IR/GRN"), Polarization("120", "")));
+  EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.C("EnergyAdjKTZgrp"));
+  EXPECT_FALSE(p.Visible("EnergyModegrp"));
 }
 
 // Where neither place beside the System Information group is free, the energy-mode box
-// keeps its place in the energy box. First the designed form's turret box lies below the
-// information box and its auto-focus group right of it (the ED-family step that would
-// hide them is left out).
-TEST_F(ProfileLayoutTest, EnergyModeStaysInTheEnergyBoxWithoutAFreePlaceOnTheForm) {
-  Unit unit = MakeUnit("RV-30", "IR/GRN");
-  unit.em = "1";
-  unit.pa = "10";
-  ApplyEnergyModeCapability(view, unit.em, unit.emTrial, 1, flags);
-  ApplyEdPolarization(view, unit.pa, unit.paCommand, flags);
-  ApplyEdFamilyLayoutFinish(view, unit.identity, flags);
-  ASSERT_TRUE(Visible(view.Turretgrp));
-  ASSERT_TRUE(Visible(view.AutoFocusgrp));
-  EXPECT_EQ(view.SystemInfoGrp->pos(), QPoint(315, 340));
-  EXPECT_EQ(view.EnergyModegrp->parentWidget(), view.EnergyAdjKTZgrp);
-  EXPECT_EQ(view.EnergyModegrp->pos(), QPoint(86, 15));
-  EXPECT_TRUE(Visible(view.EnergyModegrp));
-
-  // Lent to the form by the steps before the turret, taken back by the turret step when
-  // a group stands right of the lowered information box.
-  QMainWindow rv30Window;
-  MainFormView rv30(&rv30Window);
-  rv30Window.show();
-  CapabilityFlags rv30Flags;
-  StatusMasks rv30Masks;
-  ApplyEdFamilyLayout(rv30, unit.identity, rv30Masks, rv30Flags);
-  ApplyEnergyModeCapability(rv30, unit.em, unit.emTrial, 1, rv30Flags);
-  ApplyEdPolarization(rv30, unit.pa, unit.paCommand, rv30Flags);
-  ApplyEdFamilyLayoutFinish(rv30, unit.identity, rv30Flags);
-  ASSERT_EQ(rv30.EnergyModegrp->parentWidget(), rv30.Central);
-  rv30.AutoFocusgrp->setGeometry(480, 470, 100, 100);
-  rv30.AutoFocusgrp->setVisible(true);
-  ApplyTurretCapability(rv30, "0", rv30Flags);
-  EXPECT_EQ(rv30.SystemInfoGrp->pos(), QPoint(315, 472));
-  EXPECT_EQ(rv30.EnergyModegrp->parentWidget(), rv30.EnergyAdjKTZgrp);
-  EXPECT_EQ(rv30.EnergyModegrp->geometry(), QRect(86, 15, 83, 51));
-  EXPECT_TRUE(rv30.EnergyModegrp->isVisibleTo(&rv30Window));
-}
-
-TEST_F(ProfileLayoutTest, EnergyBoxTakesBackItsEnergyModeBoxShownOrHiddenAsItWas) {
-  EnergyKTZGroup* box = view.EnergyAdjKTZgrp;
-  for (bool shown : {true, false}) {
-    SCOPED_TRACE(shown);
-    view.EnergyModegrp->setParent(view.Central);
-    view.EnergyModegrp->setGeometry(315, 458, 168, 51);
-    view.EnergyModegrp->setVisible(shown);
-    box->TakeBackEnergyMode();
-    EXPECT_EQ(view.EnergyModegrp->parentWidget(), box);
-    EXPECT_EQ(view.EnergyModegrp->geometry(), EnergyKTZGroup::kEnergyModeBounds);
-    EXPECT_EQ(view.EnergyModegrp->isVisibleTo(box), shown);
-  }
-  // At home it stays where the layout put it.
-  view.EnergyModegrp->move(86, 15);
-  box->TakeBackEnergyMode();
-  EXPECT_EQ(view.EnergyModegrp->pos(), QPoint(86, 15));
-}
-
-TEST_F(ProfileLayoutTest, KtzBlendModels) {
+// keeps its place in the energy box. The terminal box is put in the way before the pass.
+TEST(ProfileLayoutTest, EnergyModeStaysInTheEnergyBoxWithoutAFreePlaceOnTheForm) {
   struct Case {
     const char* name;
-    std::string em;
-    std::string emTrial;
-    std::string pa;
-    std::string paCommand;
+    std::string model;
+    std::string tss;
+    QRect obstacle;
+  };
+  const std::vector<Case> cases = {
+      // Below the information box is taken; right of it leaves the client area.
+      {"RV-40", "RV-40", "?", {315, 470, 100, 100}},
+      // Lent to the form by the steps before the turret, taken back by the turret step
+      // where a group stands right of the lowered information box.
+      {"RV-30 with turret", "RV-30", "0", {480, 470, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Panel p;
+    p.C("TerminalBoxgrp")->setGeometry(c.obstacle);
+    p.Run(With(MakeUnit(c.model, "IR/GRN"), [&](ProbeReplies& r) {
+      EnergyMode(1)(r);
+      Polarization("10")(r);
+      if (r.TurretStatus) r.TurretStatus = c.tss;
+    }));
+    EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.C("EnergyAdjKTZgrp"));
+    EXPECT_EQ(p.C("EnergyModegrp")->geometry(), QRect(86, 15, 83, 51));
+    EXPECT_TRUE(p.Visible("EnergyModegrp"));
+  }
+}
+
+TEST(ProfileLayoutTest, EnergyBoxTakesBackItsEnergyModeBoxShownOrHiddenAsItWas) {
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    Panel p;
+    QWidget* mode = p.C("EnergyModegrp");
+    mode->setParent(p.Client());
+    mode->setGeometry(315, 458, 168, 51);
+    mode->setVisible(shown);
+    p.Run(MakeUnit("RV-20"));
+    EXPECT_EQ(mode->parentWidget(), p.C("EnergyAdjKTZgrp"));
+    EXPECT_EQ(mode->geometry(), EnergyKTZGroup::kEnergyModeBounds);
+    EXPECT_EQ(mode->isVisibleTo(p.C("EnergyAdjKTZgrp")), shown);
+  }
+  // At home it stays where the layout put it.
+  Panel p;
+  p.C("EnergyModegrp")->move(86, 15);
+  p.Run(MakeUnit("RV-20"));
+  EXPECT_EQ(p.C("EnergyModegrp")->pos(), QPoint(86, 15));
+}
+
+TEST(ProfileLayoutTest, KtzBlendModels) {
+  struct Case {
+    const char* name;
+    std::function<void(ProbeReplies&)> replies;
     bool energyMode;
     bool polarization;
     QPoint energyModePos;
   };
   const std::vector<Case> cases = {
       // With both, the energy-mode box takes the wavelength selector's place.
-      {"energy mode and polarization", "1", "OK", "30", "OK", true, true, {86, 61}},
-      {"neither", "?", "", "?", "", false, false, {86, 110}},
-      {"trial EM 1 refused", "1", "ERR ?", "?", "", false, false, {86, 110}},
-      {"energy mode only", "0", "OK", "?", "", true, false, {86, 15}},
+      {"energy mode and polarization",
+       [](ProbeReplies& r) {
+         EnergyMode(1)(r);
+         Polarization("30")(r);
+       },
+       true, true, {86, 61}},
+      {"neither", [](ProbeReplies&) {}, false, false, {86, 110}},
+      {"trial EM 1 refused", EnergyMode(1, "ERR ?"), false, false, {86, 110}},
+      {"energy mode only", EnergyMode(0), true, false, {86, 15}},
       // The restoring "PA " + value is refused: no polarization, but the box moves.
-      {"polarization refused on restore", "0", "OK", "30", "?", true, false, {86, 61}},
+      {"polarization refused on restore",
+       [](ProbeReplies& r) {
+         EnergyMode(0)(r);
+         Polarization("30", "?")(r);
+       },
+       true, false, {86, 61}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QMainWindow blendWindow;
-    MainFormView blend(&blendWindow);
-    blendWindow.show();
-    StatusMasks unitMasks;
-    CapabilityFlags unitFlags;
-    Unit unit = MakeUnit("KTZ-BL355", "IR/GRN");
-    unit.em = c.em;
-    unit.emTrial = c.emTrial;
-    unit.pa = c.pa;
-    unit.paCommand = c.paCommand;
-    unit.pw = "1";
-    RunLayoutPass(blend, unit, unitMasks, unitFlags);
+    Panel p;
+    Unit unit = With(MakeUnit("KTZ-BL355", "IR/GRN"), c.replies);
+    unit.replies.Unlock = "1";
+    p.Run(unit);
 
-    EXPECT_TRUE(unitFlags.BlendModel);
-    EXPECT_EQ(unitFlags.EnergyModeAvailable, c.energyMode);
-    EXPECT_EQ(unitFlags.PolarizationAvailable, c.polarization);
-    EXPECT_TRUE(unitFlags.LaserUnlocked);
-    EXPECT_FALSE(blend.UnlockSystemMenu->isVisible());
-    EXPECT_EQ(blend.FormOuterSize(), QSize(525, 658));
-    EXPECT_FALSE(blend.WavelengthSel->isVisibleTo(&blendWindow));
-    EXPECT_TRUE(blend.WavelengthSel->Items().isEmpty());
-    EXPECT_FALSE(blend.EnergyLvlSel->isVisibleTo(&blendWindow));
-    EXPECT_TRUE(blend.BlendPercentKTZadj->isVisibleTo(&blendWindow));
-    EXPECT_EQ(blend.BlendPercentKTZadj->pos(), QPoint(15, 61 + 22));
-    EXPECT_EQ(blend.EnergyModegrp->isVisibleTo(&blendWindow), c.energyMode);
-    EXPECT_EQ(blend.EnergyModegrp->parentWidget(), blend.EnergyAdjKTZgrp) << "blend models keep it in the box";
-    EXPECT_EQ(blend.EnergyModegrp->pos(), c.energyModePos);
-    EXPECT_EQ(blend.PolarizationAdj->isVisibleTo(&blendWindow), c.polarization);
-    EXPECT_EQ(blend.PolarizationAdj->isEnabled(), c.polarization);
-    EXPECT_FALSE(blend.FPGAVersionlbl->isVisibleTo(&blendWindow));
-    EXPECT_EQ(blend.SystemStatusList->Items().at(15), "Reserved");
-    for (const std::string& fault : testing::OverlappingSiblings(blend.Central, kEdOverlaps)) ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ControlsOutsideParent(blend.Central)) ADD_FAILURE() << fault;
-    for (const std::string& fault : testing::ClippedCaptions(blend.Central)) ADD_FAILURE() << fault;
+    const CapabilityFlags& flags = p.state.Capabilities;
+    EXPECT_TRUE(flags.BlendModel);
+    EXPECT_EQ(flags.EnergyModeAvailable, c.energyMode);
+    EXPECT_EQ(flags.PolarizationAvailable, c.polarization);
+    EXPECT_TRUE(flags.LaserUnlocked);
+    EXPECT_FALSE(p.Item("UnlockSystemMenu")->isVisible());
+    EXPECT_EQ(p.Form(), QSize(525, 658));
+    EXPECT_FALSE(p.Visible("WavelengthSel"));
+    EXPECT_TRUE(p.C<RadioGroup>("WavelengthSel")->Items().isEmpty());
+    EXPECT_FALSE(p.Visible("EnergyLvlSel"));
+    EXPECT_TRUE(p.Visible("BlendPercentKTZadj"));
+    EXPECT_EQ(p.C("BlendPercentKTZadj")->pos(), QPoint(15, 61 + 22));
+    EXPECT_EQ(p.Visible("EnergyModegrp"), c.energyMode);
+    EXPECT_EQ(p.C("EnergyModegrp")->parentWidget(), p.C("EnergyAdjKTZgrp")) << "blend models keep it in the box";
+    EXPECT_EQ(p.C("EnergyModegrp")->pos(), c.energyModePos);
+    EXPECT_EQ(p.Visible("PolarizationAdj"), c.polarization);
+    EXPECT_EQ(p.C("PolarizationAdj")->isEnabled(), c.polarization);
+    EXPECT_FALSE(p.Visible("FPGAVersionlbl"));
+    EXPECT_EQ(p.StatusItems().at(15), "Reserved");
+    for (const std::string& fault : testing::OverlappingSiblings(p.Client(), kEdOverlaps)) ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::ControlsOutsideParent(p.Client())) ADD_FAILURE() << fault;
+    for (const std::string& fault : testing::ClippedCaptions(p.Client())) ADD_FAILURE() << fault;
   }
 }
 
-TEST_F(ProfileLayoutTest, ObjectivesFromTno) {
+TEST(ProfileLayoutTest, ObjectivesFromTno) {
+  Panel p;
   struct Case {
     int tno;
     int count;
   };
   for (const Case& c : std::vector<Case>{{7, 4}, {6, 6}, {0, 4}, {-1, 4}, {1, 1}, {-5, 0}}) {
-    Unit unit = MakeUnit("RV-20");
-    unit.tno = c.tno;
-    Run(unit);
-    EXPECT_EQ(view.ObjSelect->Count(), c.count) << c.tno;
-    for (int k = 0; k < 6; ++k) {
-      const QPushButton* button = view.SetObjPos[k];
-      EXPECT_EQ(!button->isHidden() && button->isEnabledTo(view.TurretCalFunctiongrp), k < c.count)
-          << "TNO " << c.tno << " Set#" << k + 1;
+    p.Run(With(MakeUnit("RV-20"), [&](ProbeReplies& r) { r.Objectives = c.tno; }));
+    const auto* objectives = p.C<RadioGroup>("ObjSelect");
+    EXPECT_EQ(objectives->Count(), c.count) << c.tno;
+    for (int k = 1; k <= 6; ++k) {
+      const std::string name = "SetObjPos" + std::to_string(k);
+      const QWidget* button = p.C(name.c_str());
+      EXPECT_EQ(!button->isHidden() && button->isEnabledTo(p.C("TurretCalFunctiongrp")), k <= c.count)
+          << "TNO " << c.tno << " Set#" << k;
     }
     if (c.count > 0) {
-      EXPECT_EQ(view.ObjSelect->Items().last(), QStringLiteral("Objective %1").arg(c.count));
+      EXPECT_EQ(objectives->Items().last(), QStringLiteral("Objective %1").arg(c.count));
     }
   }
 }
 
-TEST_F(ProfileLayoutTest, AngleAndServiceMenuFollowTheirReplies) {
-  Unit unit = MakeUnit("RV-20");
-  unit.sa = "?";
-  unit.sec = 1;
-  Run(unit);
-  EXPECT_FALSE(Visible(view.AngleEdit));
-  EXPECT_FALSE(flags.AngleAvailable);
-  EXPECT_TRUE(view.ServiceWindowMenu->isVisible());
+TEST(ProfileLayoutTest, AngleAndServiceMenuFollowTheirReplies) {
+  Panel p;
+  p.Run(With(MakeUnit("RV-20"), [](ProbeReplies& r) {
+    r.Angle = "?";
+    r.ServiceAccess = 1;
+  }));
+  EXPECT_FALSE(p.Visible("AngleEdit"));
+  EXPECT_FALSE(p.state.Capabilities.AngleAvailable);
+  EXPECT_TRUE(p.Item("ServiceWindowMenu")->isVisible());
 
-  unit.sa = "15";
-  unit.sec = 0;
-  Run(unit);
-  EXPECT_TRUE(Visible(view.AngleEdit));
-  EXPECT_TRUE(flags.AngleAvailable);
-  EXPECT_FALSE(view.ServiceWindowMenu->isVisible());
+  p.Run(With(MakeUnit("RV-20"), [](ProbeReplies& r) {
+    r.Angle = "15";
+    r.ServiceAccess = 0;
+  }));
+  EXPECT_TRUE(p.Visible("AngleEdit"));
+  EXPECT_TRUE(p.state.Capabilities.AngleAvailable);
+  EXPECT_FALSE(p.Item("ServiceWindowMenu")->isVisible());
 }
 
-TEST_F(ProfileLayoutTest, UnlockOnlyAsksKtzModels) {
+TEST(ProfileLayoutTest, UnlockOnlyAsksKtzModels) {
+  Panel p;
   // Other models leave the flag and the menu item as they are.
-  Unit rv40 = MakeUnit("RV-40");
-  rv40.pw = "0";
-  Run(rv40);
-  EXPECT_FALSE(flags.LaserUnlocked);
-  EXPECT_TRUE(view.UnlockSystemMenu->isVisible());
+  p.Run(MakeUnit("RV-40"));
+  EXPECT_FALSE(p.state.Capabilities.LaserUnlocked);
+  EXPECT_TRUE(p.Item("UnlockSystemMenu")->isVisible());
 
   struct Case {
     std::string pw;
     bool unlocked;
   };
   for (const Case& c : std::vector<Case>{{"?", true}, {"1", true}, {"1.0", true}, {"0", false}, {"3", false}}) {
-    ApplyUnlockCapability(view, c.pw, flags);
-    EXPECT_EQ(flags.LaserUnlocked, c.unlocked) << c.pw;
-    EXPECT_EQ(view.UnlockSystemMenu->isVisible(), !c.unlocked) << c.pw;
+    p.Run(With(MakeUnit("KTZ-532"), [&](ProbeReplies& r) { r.Unlock = c.pw; }));
+    EXPECT_EQ(p.state.Capabilities.LaserUnlocked, c.unlocked) << c.pw;
+    EXPECT_EQ(p.Item("UnlockSystemMenu")->isVisible(), !c.unlocked) << c.pw;
   }
 
-  // A reply that is no number is a conversion error and changes nothing.
-  flags.LaserUnlocked = true;
-  view.UnlockSystemMenu->setVisible(false);
-  for (const std::string& reply : {std::string(), std::string("locked")}) {
-    EXPECT_THROW(ApplyUnlockCapability(view, reply, flags), std::invalid_argument) << reply;
-    EXPECT_TRUE(flags.LaserUnlocked);
-    EXPECT_FALSE(view.UnlockSystemMenu->isVisible());
-  }
+  // A reply that is no number ended the probes before the unlock: nothing changes.
+  p.state.Capabilities.LaserUnlocked = true;
+  p.Item("UnlockSystemMenu")->setVisible(false);
+  p.Run(With(MakeUnit("KTZ-532"), [](ProbeReplies& r) { r.Unlock.reset(); }));
+  EXPECT_TRUE(p.state.Capabilities.LaserUnlocked);
+  EXPECT_FALSE(p.Item("UnlockSystemMenu")->isVisible());
 }
 
-TEST_F(ProfileLayoutTest, ModelWithoutProfileKeepsTheDesignedForm) {
-  Run(MakeUnit("RV-99"));
-  EXPECT_EQ(view.FormOuterSize(), QSize(1107, 668));
-  EXPECT_EQ(window.windowTitle(), "Corvane Model RV-99  SW Ver: 1.0.0.1 ComPort: 3");
+TEST(ProfileLayoutTest, ModelWithoutProfileKeepsTheDesignedForm) {
+  Panel p;
+  p.Run(MakeUnit("RV-99"));
+  EXPECT_EQ(p.Form(), QSize(1107, 668));
+  EXPECT_EQ(p.window.windowTitle(), "Corvane Model RV-99  SW Ver: 1.0.0.1 ComPort: 3");
   StatusMasks onlyUseLimit;
   onlyUseLimit.UseLimit = kUseLimitMask;
-  EXPECT_EQ(masks, onlyUseLimit);
-  EXPECT_EQ(view.SystemStatusList->Items().size(), 18) << "the designed RV-20 list stays";
-  EXPECT_EQ(view.SystemStatusList->Items().at(0), "BL Shutter State");
-  ExpectShown({view.ZAxisgrp, view.AutoFocusgrp, view.Turretgrp, view.EnergyAdjKTZgrp,
-               view.EnergyAdjBlendgrp, view.CoaxIllumAdj});
-  EXPECT_EQ(view.EnergyAdjKTZgrp->geometry(), QRect(893, 72, 177, 169));
-  EXPECT_EQ(view.SerialNumberlbl->text(), "Serial Number: 20417");
-  EXPECT_EQ(view.Wavelengthslbl->text(), "Wavelengths: IR/GRN");
-  EXPECT_EQ(view.SlitSizelbl->text(), "Slit Size: 1.5 mm");
-  EXPECT_EQ(view.FWVersionlbl->text(), "Firmware Ver: 3.12");
-  ExpectTidy({{"EnergyModegrp", "WavelengthSel"}, {"EnergyModegrp", "EnergyLvlSel"}});
+  EXPECT_EQ(p.state.Masks, onlyUseLimit);
+  EXPECT_EQ(p.StatusItems().size(), 18) << "the designed RV-20 list stays";
+  EXPECT_EQ(p.StatusItems().at(0), "BL Shutter State");
+  p.ExpectShown({"ZAxisgrp", "AutoFocusgrp", "Turretgrp", "EnergyAdjKTZgrp", "EnergyAdjBlendgrp", "CoaxIllumAdj"});
+  EXPECT_EQ(p.C("EnergyAdjKTZgrp")->geometry(), QRect(893, 72, 177, 169));
+  EXPECT_EQ(p.C<QLabel>("SerialNumberlbl")->text(), "Serial Number: 20417");
+  EXPECT_EQ(p.C<QLabel>("Wavelengthslbl")->text(), "Wavelengths: IR/GRN");
+  EXPECT_EQ(p.C<QLabel>("SlitSizelbl")->text(), "Slit Size: 1.5 mm");
+  EXPECT_EQ(p.C<QLabel>("FWVersionlbl")->text(), "Firmware Ver: 3.12");
+  p.ExpectTidy({{"EnergyModegrp", "WavelengthSel"}, {"EnergyModegrp", "EnergyLvlSel"}});
 }
 
-TEST_F(ProfileLayoutTest, DemoChangesOnlyTheCaptionAndTwoLabels) {
-  ApplyDemoIdentityDisplay(view, kVersion);
-  EXPECT_EQ(window.windowTitle(), " Software Ver: 1.0.0.1 ComPort: Demo");
-  EXPECT_EQ(view.SerialNumberlbl->text(), "Serial Number: 1234");
-  EXPECT_EQ(view.FWVersionlbl->text(), "Firmware Ver: 1.00");
-  EXPECT_EQ(view.Wavelengthslbl->text(), "Wavelengths: ----");
-  EXPECT_EQ(view.FormOuterSize(), QSize(1107, 668));
-  EXPECT_EQ(view.SystemStatusList->Items().size(), 18);
+TEST(ProfileLayoutTest, DemoChangesOnlyTheCaptionAndTwoLabels) {
+  Panel p;
+  LayOutForDemo(p.window, p.state, kVersion);
+  EXPECT_EQ(p.window.windowTitle(), " Software Ver: 1.0.0.1 ComPort: Demo");
+  EXPECT_EQ(p.C<QLabel>("SerialNumberlbl")->text(), "Serial Number: 1234");
+  EXPECT_EQ(p.C<QLabel>("FWVersionlbl")->text(), "Firmware Ver: 1.00");
+  EXPECT_EQ(p.C<QLabel>("Wavelengthslbl")->text(), "Wavelengths: ----");
+  EXPECT_EQ(p.Form(), QSize(1107, 668));
+  EXPECT_EQ(p.StatusItems().size(), 18);
+}
+
+// Every control and menu item a plan names is in the window, once.
+TEST(ProfileLayoutTest, EveryNameAPlanUsesIsOneControlOfTheWindow) {
+  Panel p;
+  const std::vector<Unit> units = {
+      MakeUnit("RV-20"),
+      With(MakeUnit("RV-10", "GRN/DUV"), Polarization("5", "")),
+      With(MakeUnit("RV-30"),
+           [](ProbeReplies& r) {
+             EnergyMode(1)(r);
+             Polarization("5")(r);
+             r.TurretStatus = "0";
+           }),
+      With(MakeUnit("KTZ-BL1"), [](ProbeReplies& r) {
+        EnergyMode(1)(r);
+        Polarization("5")(r);
+      }),
+  };
+  std::set<std::string> controls, items;
+  for (const Unit& unit : units) {
+    LayoutInputs inputs;
+    inputs.Identity = unit.identity;
+    inputs.Traits = TraitsOf(unit.identity.Model);
+    inputs.Replies = unit.replies;
+    inputs.Window = testing::DesignedWindow();
+    for (const LayoutStep& step : PlanLayout(inputs).Steps) {
+      if (step.Kind == StepKind::SetMenuItemVisible) {
+        items.insert(step.Control);
+      } else if (!step.Control.empty()) {
+        controls.insert(step.Control);
+      }
+      if (step.Kind == StepKind::Reparent) controls.insert(step.Text);
+    }
+  }
+  EXPECT_GT(controls.size(), 30u);
+  for (const std::string& name : controls)
+    EXPECT_EQ(p.window.findChildren<QWidget*>(QString::fromStdString(name)).size(), 1) << name;
+  EXPECT_EQ(items, (std::set<std::string>{"ServiceWindowMenu", "UnlockSystemMenu"}));
+  for (const std::string& name : items)
+    EXPECT_EQ(p.window.findChildren<QAction*>(QString::fromStdString(name)).size(), 1) << name;
+}
+
+TEST(ProfileLayoutTest, AStepTheWindowCannotCarryOutIsAProgrammingError) {
+  Panel p;
+  auto step = [](StepKind kind, const std::string& control) {
+    LayoutStep s;
+    s.Kind = kind;
+    s.Control = control;
+    return s;
+  };
+  LayoutStep reparent = step(StepKind::Reparent, "EnergyModegrp");
+  reparent.Text = "NoSuchBox";
+  const std::vector<std::pair<const char*, LayoutStep>> cases = {
+      {"unknown control", step(StepKind::Show, "NoSuchControl")},
+      {"unknown menu item", step(StepKind::SetMenuItemVisible, "NoSuchMenu")},
+      {"unknown new parent", reparent},
+      {"title of a field", step(StepKind::SetTitle, "AngleEdit")},
+      {"caption of a group", step(StepKind::SetCaption, "Turretgrp")},
+      {"items of a label", step(StepKind::SetItems, "SerialNumberlbl")},
+      {"selection of a group", step(StepKind::SetCurrentIndex, "Turretgrp")},
+      {"text of a group", step(StepKind::SetText, "Turretgrp")},
+  };
+  for (const auto& [name, bad] : cases) {
+    SCOPED_TRACE(name);
+    LayoutPlan plan;
+    plan.Steps = {bad};
+    EXPECT_THROW(ApplyLayoutPlan(p.window, plan), std::logic_error);
+  }
+}
+
+TEST(ProfileLayoutTest, TheFormSizeIsTheClientAreaInTheDesignedFrame) {
+  Panel p;
+  for (const QSize& size : {QSize(906, 658), QSize(525, 658), QSize(610, 668), QSize(1107, 668)}) {
+    SetFormOuterSize(p.window, size.width(), size.height());
+    EXPECT_EQ(p.Form(), size);
+    EXPECT_EQ(p.Client()->size(), size - QSize(16, 59));
+    EXPECT_EQ(p.window.size(),
+              QSize(size.width() - 16, size.height() - 59 + p.window.menuBar()->sizeHint().height()));
+    EXPECT_EQ(p.view.FormOuterSize(), size) << "the view reads the same size";
+  }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ std::vector<bool> Ticks(const CheckListBox& list) {
 }
 
 TEST(CheckListBoxTest, WordTicksItemsAndClearsTheRest) {
-  CheckListBox list(nullptr, QStringLiteral("SystemStatusList"), SystemStatusItems("RV-30"));
+  CheckListBox list(nullptr, QStringLiteral("SystemStatusList"), SystemStatusItems(TraitsOf("RV-30")));
   ASSERT_EQ(list.count(), 16);
   for (int i = 0; i < list.count(); ++i) EXPECT_FALSE(list.IsChecked(i));
 
@@ -92,9 +92,9 @@ TEST(CheckListBoxTest, WordTicksItemsAndClearsTheRest) {
 }
 
 TEST(CheckListBoxTest, NewItemsReplaceTheOldOnesUnticked) {
-  CheckListBox list(nullptr, QStringLiteral("SystemStatusList"), SystemStatusItems("RV-20"));
+  CheckListBox list(nullptr, QStringLiteral("SystemStatusList"), SystemStatusItems(TraitsOf("RV-20")));
   list.ApplyWord(0xFFFFFFFFu);
-  list.SetItems(SystemStatusItems("KTZ-1"));
+  list.SetItems(SystemStatusItems(TraitsOf("KTZ-1")));
   EXPECT_EQ(list.count(), 16);
   EXPECT_EQ(list.Items().at(4), QStringLiteral("Reserved"));
   for (int i = 0; i < list.count(); ++i) EXPECT_FALSE(list.IsChecked(i)) << i;
@@ -102,7 +102,7 @@ TEST(CheckListBoxTest, NewItemsReplaceTheOldOnesUnticked) {
 }
 
 TEST(CheckListBoxTest, ItemsAreEnabledButNeitherCheckableNorSelectable) {
-  CheckListBox list(nullptr, QStringLiteral("SystemStatusList"), SystemStatusItems("RV-20"));
+  CheckListBox list(nullptr, QStringLiteral("SystemStatusList"), SystemStatusItems(TraitsOf("RV-20")));
   EXPECT_EQ(list.focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(list.selectionMode(), QAbstractItemView::NoSelection);
   for (int i = 0; i < list.count(); ++i) {

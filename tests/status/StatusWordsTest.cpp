@@ -11,45 +11,45 @@
 namespace tarvix {
 namespace {
 
-TEST(StatusGroupTest, DesignationsSelectGroupsInOrder) {
+TEST(StatusFamilyTest, DesignationsSelectFamiliesInOrder) {
   struct Case {
     std::string model;
-    StatusGroup group;
+    ModelFamily family;
   };
   const std::vector<Case> cases = {
-      {"RV-20", StatusGroup::Rv20},
-      {"RV-40", StatusGroup::EdFamily},
-      {"RV-40B", StatusGroup::EdFamily},
-      {"RV-30", StatusGroup::EdFamily},
-      {"KTZ-355", StatusGroup::EdFamily},
-      {"XKTZBL", StatusGroup::EdFamily},
-      {"RV-10", StatusGroup::Rv10},
+      {"RV-20", ModelFamily::Rv20},
+      {"RV-40", ModelFamily::EdFamily},
+      {"RV-40B", ModelFamily::EdFamily},
+      {"RV-30", ModelFamily::EdFamily},
+      {"KTZ-355", ModelFamily::EdFamily},
+      {"XKTZBL", ModelFamily::EdFamily},
+      {"RV-10", ModelFamily::Rv10},
       // Exact, case-sensitive comparisons.
-      {"rv-20", StatusGroup::None},
-      {"RV-20 ", StatusGroup::None},
-      {"RV-40C", StatusGroup::None},
-      {"RV-30B", StatusGroup::None},
-      {"ktz", StatusGroup::None},
-      {"RV-100", StatusGroup::None},
-      {"", StatusGroup::None},
+      {"rv-20", ModelFamily::None},
+      {"RV-20 ", ModelFamily::None},
+      {"RV-40C", ModelFamily::None},
+      {"RV-30B", ModelFamily::None},
+      {"ktz", ModelFamily::None},
+      {"RV-100", ModelFamily::None},
+      {"", ModelFamily::None},
   };
-  for (const Case& c : cases) EXPECT_EQ(SelectStatusGroup(c.model), c.group) << c.model;
+  for (const Case& c : cases) EXPECT_EQ(TraitsOf(c.model).Family, c.family) << c.model;
 }
 
-TEST(StatusMasksTest, EachGroupGetsItsSingleBitMasks) {
+TEST(StatusMasksTest, EachFamilyGetsItsSingleBitMasks) {
   struct Case {
-    StatusGroup group;
+    ModelFamily family;
     std::uint32_t okToFire;
     std::uint32_t okToEnable;
   };
   const std::vector<Case> cases = {
-      {StatusGroup::Rv20, 65536, 131072},
-      {StatusGroup::Rv10, 65536, 131072},
-      {StatusGroup::EdFamily, 4, 8},
+      {ModelFamily::Rv20, 65536, 131072},
+      {ModelFamily::Rv10, 65536, 131072},
+      {ModelFamily::EdFamily, 4, 8},
   };
   for (const Case& c : cases) {
     StatusMasks masks;
-    ApplyGroupMasks(masks, c.group);
+    ApplyFamilyMasks(masks, c.family);
     EXPECT_EQ(masks.OkToFire, c.okToFire);
     EXPECT_EQ(masks.OkToEnable, c.okToEnable);
     EXPECT_EQ(masks.LaserEnabled, 64u);
@@ -57,21 +57,21 @@ TEST(StatusMasksTest, EachGroupGetsItsSingleBitMasks) {
     EXPECT_EQ(masks.LaserCommError, 512u);
     EXPECT_EQ(masks.LaserOverTemp, 2048u);
     EXPECT_EQ(masks.RemoteInterlock, 16384u);
-    EXPECT_EQ(masks.UseLimit, 0u) << "UseLimit is set apart from the group";
+    EXPECT_EQ(masks.UseLimit, 0u) << "UseLimit is set apart from the family";
   }
   EXPECT_EQ(kUseLimitMask, 2147483648u);
 }
 
-TEST(StatusMasksTest, UnitWithoutGroupKeepsItsMasks) {
+TEST(StatusMasksTest, UnitWithoutFamilyKeepsItsMasks) {
   StatusMasks masks;
   masks.UseLimit = kUseLimitMask;
-  ApplyGroupMasks(masks, StatusGroup::None);
+  ApplyFamilyMasks(masks, ModelFamily::None);
   StatusMasks expected;
   expected.UseLimit = kUseLimitMask;
   EXPECT_EQ(masks, expected);
 
-  // A later unit of another group keeps the UseLimit bit it was given.
-  ApplyGroupMasks(masks, StatusGroup::EdFamily);
+  // A later unit of another family keeps the UseLimit bit it was given.
+  ApplyFamilyMasks(masks, ModelFamily::EdFamily);
   EXPECT_EQ(masks.UseLimit, kUseLimitMask);
 }
 
@@ -95,15 +95,15 @@ TEST(HasBitTest, AllBitsOfTheMaskMustBeSet) {
 }
 
 TEST(SystemStatusItemsTest, ListsPerModel) {
-  const auto rv20 = SystemStatusItems("RV-20");
-  const auto rv10 = SystemStatusItems("RV-10");
-  const auto rv30 = SystemStatusItems("RV-30");
-  const auto ktz = SystemStatusItems("KTZ-532");
+  const auto rv20 = SystemStatusItems(TraitsOf("RV-20"));
+  const auto rv10 = SystemStatusItems(TraitsOf("RV-10"));
+  const auto rv30 = SystemStatusItems(TraitsOf("RV-30"));
+  const auto ktz = SystemStatusItems(TraitsOf("KTZ-532"));
   ASSERT_EQ(rv20.size(), 18u);
   ASSERT_EQ(rv10.size(), 18u);
   ASSERT_EQ(rv30.size(), 16u);
   ASSERT_EQ(ktz.size(), 16u);
-  EXPECT_TRUE(SystemStatusItems("RV-99").empty());
+  EXPECT_TRUE(SystemStatusItems(TraitsOf("RV-99")).empty());
 
   struct Case {
     const std::vector<std::string>* list;
@@ -127,8 +127,8 @@ TEST(SystemStatusItemsTest, ListsPerModel) {
       EXPECT_EQ(ktz[bit], rv30[bit]) << "bit " << bit;
     }
   }
-  EXPECT_EQ(SystemStatusItems("RV-40"), rv30);
-  EXPECT_EQ(SystemStatusItems("RV-40B"), rv30);
+  EXPECT_EQ(SystemStatusItems(TraitsOf("RV-40")), rv30);
+  EXPECT_EQ(SystemStatusItems(TraitsOf("RV-40B")), rv30);
 }
 
 TEST(SystemStatusItemsTest, AxisAndFocusLists) {
