@@ -493,7 +493,7 @@ class Planner {
     SetVisible("SlitSizelbl", true);
     SetText("FPGAVersionlbl", FpgaVersionText(in_.Identity));
 
-    SetItems("SystemStatusList", SystemStatusItems(ModelFamily::EdFamily, traits.Ktz));
+    SetItems("SystemStatusList", SystemStatusItems(traits));
 
     const WavelengthSelectorPlan selector = EdWavelengthSelector(in_.Identity.Wavelengths, traits.Blend);
     SetItems("WavelengthSel", selector.Items);

@@ -16,6 +16,7 @@
 #include "config/LayoutApply.h"
 #include "config/SystemInfoGroup.h"
 #include "status/SystemStatusGroup.h"
+#include "control/CutSizeGroup.h"
 #include "control/LabeledEdit.h"
 #include "control/RadioGroup.h"
 #include "control/TurretGroup.h"
@@ -212,6 +213,69 @@ TEST_F(Profiles, TheConfigurationPassSendsExactlyItsLinesPerModel) {
     station.clearTranscript();
     panel.Initialize();  // the pass again, as Refresh and a recall run it
     EXPECT_EQ(station.transcript(), lines);
+  }
+}
+
+// A pass that a reply ends part-way still lays the panel out as far as the replies
+// before it decide, caption and identity first, and then reports the error.
+TEST_F(Profiles, APassThatAnErrorEndsLaysOutWhatTheRepliesBeforeItDecide) {
+  struct Case {
+    std::string name;
+    std::string model;
+    std::string key;
+    std::string reply;
+    std::string message;
+    QSize outerSize;
+    std::function<void(TMainForm&, MainFormView&)> more;
+  };
+  const std::vector<Case> cases = {
+      // The ED layout is there; energy mode and the second column are not.
+      {"EM garbage", "RV-40", "EM?", "zz", "'zz' is not a valid integer value", {1107, 668},
+       [](TMainForm& f, MainFormView& v) {
+         EXPECT_EQ(v.EnergyAdjKTZgrp->geometry(), QRect(135, 66, 177, 120));
+         EXPECT_TRUE(v.ZAxisgrp->isHidden());
+         EXPECT_EQ(v.SystemStatusGrp->SystemStatusList->count(), 16);
+         EXPECT_EQ(f.Masks.OkToFire, 1u << 2);
+         EXPECT_EQ(v.EnergyAdjKTZgrp->EnergyModegrp->pos(), QPoint(86, 110)) << "not placed yet";
+         EXPECT_EQ(v.SystemStatusGrp->pos(), QPoint(720, 0));
+       }},
+      // Energy mode is read; polarization and the second column are not.
+      {"PA with decimals", "RV-30", "PA?", "1.5", "'1.5' is not a valid integer value", {1107, 668},
+       [](TMainForm& f, MainFormView& v) {
+         EXPECT_TRUE(f.Capabilities.EnergyModeAvailable);
+         EXPECT_EQ(v.EnergyAdjKTZgrp->EnergyModegrp->pos(), QPoint(86, 15));
+         EXPECT_FALSE(f.Capabilities.PolarizationAvailable);
+         EXPECT_EQ(v.SystemInfoGrp->pos(), QPoint(719, 341));
+       }},
+      // Everything but the unlock.
+      {"PW locked", "KTZ-100", "PW?", "locked", "'locked' is not a valid floating point value", {525, 658},
+       [](TMainForm& f, MainFormView& v) {
+         EXPECT_FALSE(f.Capabilities.LaserUnlocked);
+         EXPECT_TRUE(f.findChild<QAction*>("UnlockSystemMenu")->isVisible());
+         EXPECT_EQ(v.SystemInfoGrp->pos(), QPoint(315, 340));
+         EXPECT_TRUE(v.Turretgrp->isHidden());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComFolder folder;
+    folder.AddUnit(1, sim::SimConfig::forModel(c.model)).setReplyOverride(c.key, c.reply);
+    ScriptedDialogService boxes;
+    PanelConfig config;
+    config.Ports = folder.Ports();
+    TMainForm panel(boxes, relauncher, config, [] { return platform::KeysHeld{}; });
+    ASSERT_TRUE(panel.FormCreate({}));
+    panel.StatusTimer.stop();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, c.message);
+    EXPECT_EQ(panel.windowTitle().toStdString(),
+              "Corvane Model " + c.model + "  SW Ver: " + TARVIX_FILE_VERSION + " ComPort: 1");
+    MainFormView& view = panel.View();
+    EXPECT_EQ(view.SystemInfoGrp->SerialNumberlbl->text(), "Serial Number: 1234");
+    EXPECT_EQ(view.CutSizegrp->MagnificationEdit->text(), "1");
+    EXPECT_EQ(panel.Masks.UseLimit, 0x80000000u);
+    EXPECT_EQ(FormOuterSize(panel), c.outerSize);
+    c.more(panel, view);
   }
 }
 
