@@ -1,8 +1,8 @@
 #pragma once
-// The widgets of the main window: every group of the panel at its designed place, the
-// controls inside them and the main menu. The view only builds and names the widgets
-// (each widget's objectName is its control name) and exposes them as typed pointers;
-// the main form connects the handlers, and ProfileLayout reshapes the view per model.
+// The widgets of the main window: every group of the panel at its designed place and the
+// main menu. The view holds the groups (each holds its own controls) and the menu items;
+// every widget's objectName is its control name. The subsystems' controllers take the
+// groups they work on, and the layout applier reshapes the window per model by name.
 //
 // Geometry is in the designed pixels of the client area (1091 x 609). Form sizes are
 // the designed outer sizes of the window, as the model profiles state them; see
@@ -64,104 +64,6 @@ class MainFormView {
   SystemStatusGroup* SystemStatusGrp;
   SystemInfoGroup* SystemInfoGrp;
   EnergyKTZGroup* EnergyAdjKTZgrp;  // in front of the Laser group
-
-  // Laser group.
-  QGroupBox* GroupBox88;
-  QComboBox* SystemModeSel;
-  QGroupBox* RepRateGrp;
-  TPlusSpinEdit* RepRateAdj;
-  QGroupBox* BurstCountGrp;
-  TPlusSpinEdit* BurstCountAdj;
-  QCheckBox* LaserEnableBtn;
-  QPushButton* FireStopbtn;
-  QGroupBox* EnergyAdjBlendgrp;
-  LabeledEdit* IRLevelAdj;
-  LabeledEdit* GreenLevelAdj;
-  LabeledEdit* UVLevelAdj;
-  QCheckBox* BlendModeEn;
-
-  // Cut size and illumination.
-  LabeledEdit* MagnificationEdit;
-  LabeledEdit* XSizeEdit;
-  LabeledEdit* YSizeEdit;
-  LabeledEdit* AngleEdit;
-  LabeledEdit* CoaxIllumAdj;
-  LabeledEdit* BacklightIllumAdj;
-
-  // Command terminal.
-  QComboBox* SendEdit;
-  QPushButton* SendBtn;
-  QTextEdit* ResponseList;
-
-  // Z-axis.
-  QGroupBox* ZAxisMovementgrp;
-  QPushButton* ZAHomebtn;
-  QPushButton* ZJogUpbtn;
-  QPushButton* ZJogDwnbtn;
-  QPushButton* ZStepUpbtn;
-  QPushButton* ZStepDownbtn;
-  LabeledEdit* ZAxisActiveSpeedEdit;
-  LabeledEdit* ZAxisHomeSpeedEdit;
-  LabeledEdit* ZAxisStepAmountEdit;
-  LabeledEdit* PostHomePosEdit;
-  QLabel* ZAxisPositionlbl;
-  QPushButton* ZStopbtn;
-  QPushButton* ZAxisPosReset;
-  QGroupBox* ZAxisStatusgrp;
-  CheckListBox* ZAxisStatusList;
-
-  // Auto focus.
-  QGroupBox* FocusWindowsgrp;
-  LabeledEdit* AFTargetRangeEdit;
-  LabeledEdit* AFFocusRangeEdit;
-  LabeledEdit* AFDockingRangeEdit;
-  QGroupBox* FocusSpeedsgrp;
-  LabeledEdit* AFHighSpeedEdit;
-  LabeledEdit* AFLowSpeedEdit;
-  QComboBox* AutoFocusModeSel;
-  QPushButton* AFCalibratebtn;
-  QLabel* AFCalPointlbl;
-  QLabel* FocusLevellbl;
-  QGroupBox* AFStatusgrp;
-  CheckListBox* AFStatusList;
-
-  // Turret.
-  QPushButton* THomebtn;
-  QPushButton* Button1;
-  QLabel* TurretPositionlbl;
-  LabeledEdit* StepOffsetEdit;
-  RadioGroup* ObjSelect;
-  QGroupBox* TurretCalgrp;
-  QCheckBox* TurretEnCal;
-  QGroupBox* TurretCalFunctiongrp;
-  QPushButton* TStepNeg;
-  LabeledEdit* TurretStepAdj;
-  QPushButton* TStepPos;
-  QPushButton* SetObjPos1;
-  QPushButton* SetObjPos2;
-  QPushButton* SetObjPos3;
-  QPushButton* SetObjPos4;
-  QPushButton* SetObjPos5;
-  QPushButton* SetObjPos6;
-  std::array<QPushButton*, 6> SetObjPos;  // SetObjPos1 to SetObjPos6, in that order
-
-  // System status and information.
-  CheckListBox* SystemStatusList;
-  QLabel* SystemStatuslbl;
-  QLabel* SerialNumberlbl;
-  QLabel* FWVersionlbl;
-  QLabel* FPGAVersionlbl;
-  QLabel* Wavelengthslbl;
-  QLabel* SlitSizelbl;
-
-  // ED-family energy box.
-  LabeledEdit* GeneralEnergyAdj;
-  LabeledEdit* PolarizationAdj;
-  RadioGroup* WavelengthSel;
-  RadioGroup* EnergyLvlSel;
-  QGroupBox* EnergyModegrp;
-  QComboBox* EnergyModeSel;
-  LabeledEdit* BlendPercentKTZadj;
 
   // Main menu.
   QMenuBar* MainMenu1;

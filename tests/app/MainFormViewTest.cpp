@@ -305,11 +305,11 @@ TEST_F(MainFormViewTest, MotionControls) {
 
   // Set#6 to Set#1 in one row from left to right, in SetObjPos as 1 to 6.
   for (int k = 0; k < 6; ++k) {
-    EXPECT_EQ(view.SetObjPos[k]->objectName(), QStringLiteral("SetObjPos%1").arg(k + 1));
-    EXPECT_EQ(view.SetObjPos[k]->parentWidget(), view.Turretgrp->TurretCalFunctiongrp);
+    EXPECT_EQ(view.Turretgrp->SetObjPos[k]->objectName(), QStringLiteral("SetObjPos%1").arg(k + 1));
+    EXPECT_EQ(view.Turretgrp->SetObjPos[k]->parentWidget(), view.Turretgrp->TurretCalFunctiongrp);
     if (k > 0) {
-      EXPECT_EQ(view.SetObjPos[k]->y(), view.SetObjPos[0]->y());
-      EXPECT_LT(view.SetObjPos[k]->x(), view.SetObjPos[k - 1]->x());
+      EXPECT_EQ(view.Turretgrp->SetObjPos[k]->y(), view.Turretgrp->SetObjPos[0]->y());
+      EXPECT_LT(view.Turretgrp->SetObjPos[k]->x(), view.Turretgrp->SetObjPos[k - 1]->x());
     }
   }
   EXPECT_LT(view.Turretgrp->TStepNeg->x(), view.Turretgrp->TurretStepAdj->x());
