@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -123,19 +124,24 @@ void PtyServer::closeDevice() {
   linkOwned_ = false;
 }
 
-bool PtyServer::pause(std::chrono::nanoseconds d) {
-  const auto until = Clock::now() + d;
+bool PtyServer::pauseUntil(Clock::time_point until) {
+  // To the nanosecond: a pause rounded up to whole milliseconds would make a paced
+  // exchange a good third longer than the real line.
   for (;;) {
     if (stopping_) return false;
     const auto left = until - Clock::now();
     if (left <= Clock::duration::zero()) return true;
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
     pollfd p{wake_, POLLIN, 0};
-    ::poll(&p, 1, static_cast<int>(ms));
+    ::ppoll(&p, 1, &timeout, nullptr);
   }
 }
 
 void PtyServer::serve() {
+  // Wake-ups as close to their deadlines as the kernel allows (the default slack is
+  // 50 us, a quarter of a character on the line).
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   LineSplitter splitter;
   char buf[4096];
   while (!stopping_) {
@@ -149,9 +155,14 @@ void PtyServer::serve() {
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master_, buf, sizeof buf);
       if (n > 0) {
+        // The first line was received now; each further line once the reply before it
+        // is out.
+        const auto readAt = Clock::now();
+        bool first = true;
         for (const auto& line : splitter.feed(buf, static_cast<std::size_t>(n))) {
-          handle(line);
+          handle(line, first ? readAt : Clock::now());
           if (stopping_ || hungUp_) return;
+          first = false;
         }
         continue;
       }
@@ -159,11 +170,11 @@ void PtyServer::serve() {
     }
     // EIO or a hang-up condition on the master: no peer (our own slave descriptor makes
     // this rare). Wait a little instead of spinning.
-    if (!pause(std::chrono::milliseconds(10))) break;
+    if (!pauseUntil(Clock::now() + std::chrono::milliseconds(10))) break;
   }
 }
 
-void PtyServer::handle(const std::string& line) {
+void PtyServer::handle(const std::string& line, Clock::time_point received) {
   {
     std::lock_guard<std::mutex> lock(transcriptMutex_);
     transcript_.push_back(line);
@@ -176,18 +187,15 @@ void PtyServer::handle(const std::string& line) {
     return station_.handleLine(l);
   });
 
-  bool done = true;
   if (answer.kind == WireAnswer::Kind::HangUp) {
     hungUp_ = true;
     closeDevice();
     running_ = false;
   } else if (answer.kind == WireAnswer::Kind::Reply) {
-    // The command took its time to cross a real line before the unit could answer.
-    const auto crossing = faults.pace ? kCharacterTime * static_cast<long>(line.size() + 2) : std::chrono::nanoseconds(0);
-    done = pause(faults.replyDelay + crossing);
-    if (done) writeAnswer(answer.bytes, faults);
+    // The panel ends its lines with CR LF: two characters on the wire besides the line.
+    writeAnswer(answer.bytes, faults, received, line.size() + 2);
   }
-  if (!done || stopping_) return;
+  if (stopping_) return;
 
   {
     std::lock_guard<std::mutex> lock(transcriptMutex_);
@@ -202,22 +210,11 @@ void PtyServer::handle(const std::string& line) {
   if (observer) observer(line, answer.kind == WireAnswer::Kind::Reply ? answer.bytes : std::string());
 }
 
-void PtyServer::writeAnswer(const std::string& bytes, const WireFaults& faults) {
-  const std::size_t chunk = faults.splitChunk > 0 ? faults.splitChunk : bytes.size();
-  auto next = Clock::now();
-  for (std::size_t pos = 0; pos < bytes.size(); pos += chunk) {
-    if (pos > 0 && !pause(faults.splitPause)) return;
-    const std::size_t size = std::min(chunk, bytes.size() - pos);
-    if (!faults.pace) {
-      if (!writeSome(bytes.data() + pos, size)) return;
-      continue;
-    }
-    // One character at a time, each after its time on the wire.
-    for (std::size_t i = 0; i < size; ++i) {
-      next = std::max(next, Clock::now()) + kCharacterTime;
-      std::this_thread::sleep_until(next);
-      if (stopping_ || !writeSome(bytes.data() + pos + i, 1)) return;
-    }
+void PtyServer::writeAnswer(const std::string& bytes, const WireFaults& faults, Clock::time_point received,
+                            std::size_t lineCharacters) {
+  for (const ReplyWrite& w : ReplySchedule(lineCharacters, bytes.size(), faults)) {
+    if (!pauseUntil(received + w.due)) return;
+    if (!writeSome(bytes.data() + w.offset, w.size)) return;
   }
 }
 

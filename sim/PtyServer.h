@@ -91,11 +91,15 @@ class PtyServer {
   void setObserver(Observer observer);
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   void serve();
-  void handle(const std::string& line);
-  void writeAnswer(const std::string& bytes, const WireFaults& faults);
+  // One line, received at `received`: every write of its answer is timed from then.
+  void handle(const std::string& line, Clock::time_point received);
+  void writeAnswer(const std::string& bytes, const WireFaults& faults, Clock::time_point received,
+                   std::size_t lineCharacters);
   bool writeSome(const char* data, std::size_t size);
-  bool pause(std::chrono::nanoseconds d);  // false when asked to stop meanwhile
+  bool pauseUntil(Clock::time_point until);  // false when asked to stop meanwhile
   void closeDevice();
   template <class F>
   void changeFaults(F&& f) {

@@ -1,5 +1,7 @@
 #include "WireFaults.h"
 
+#include <algorithm>
+
 #include "SimLine.h"
 
 namespace tarvix::sim {
@@ -29,6 +31,23 @@ WireAnswer AnswerLine(const std::string& line, const WireFaults& faults,
   else if (faults.garbageAll || NamesLine(faults.garbageFor, line))
     reply = faults.garbageText;
   return {WireAnswer::Kind::Reply, reply + "\r" + faults.extraAfterCr};
+}
+
+std::vector<ReplyWrite> ReplySchedule(std::size_t lineCharacters, std::size_t replySize, const WireFaults& faults) {
+  std::vector<ReplyWrite> writes;
+  const std::size_t chunk = faults.splitChunk > 0 ? faults.splitChunk : replySize;
+  const std::chrono::nanoseconds delay = faults.replyDelay;
+  if (!faults.pace) {
+    for (std::size_t pos = 0, k = 0; pos < replySize; pos += chunk, ++k)
+      writes.push_back({pos, std::min(chunk, replySize - pos), delay + faults.splitPause * static_cast<long long>(k)});
+    return writes;
+  }
+  writes.reserve(replySize);
+  for (std::size_t i = 0; i < replySize; ++i) {
+    const auto pauses = faults.splitPause * static_cast<long long>(faults.splitChunk > 0 ? i / chunk : 0);
+    writes.push_back({i, 1, delay + LineTime(lineCharacters + i + 1) + pauses});
+  }
+  return writes;
 }
 
 }  // namespace tarvix::sim

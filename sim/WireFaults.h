@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tarvix::sim {
 
@@ -46,7 +47,39 @@ const std::string* OverrideFor(const std::map<std::string, std::string>& overrid
 WireAnswer AnswerLine(const std::string& line, const WireFaults& faults,
                       const std::function<std::string(const std::string&)>& unit);
 
-// One character at 57600 bit/s with 11 bits a character (start, 8 data, parity, stop).
+// The real line: 57600 bit/s, 11 bits a character (start, 8 data, parity, stop).
+inline constexpr long long kLineBitsPerSecond = 57600;
+inline constexpr long long kBitsPerCharacter = 11;
+// One character on that line, 190.972... us, rounded down to whole nanoseconds. For a
+// run of characters use LineTime, which does not multiply this rounding.
 inline constexpr std::chrono::nanoseconds kCharacterTime{190972};
+
+// The time n characters take on the line, rounded up to the next nanosecond: never
+// shorter than the real line.
+constexpr std::chrono::nanoseconds LineTime(std::size_t characters) {
+  const long long bits = static_cast<long long>(characters) * kBitsPerCharacter;
+  return std::chrono::nanoseconds((bits * 1'000'000'000LL + kLineBitsPerSecond - 1) / kLineBitsPerSecond);
+}
+
+// One write of a reply: `size` bytes from `offset`, due `due` after the moment its line
+// was received.
+struct ReplyWrite {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  std::chrono::nanoseconds due{0};
+
+  bool operator==(const ReplyWrite&) const = default;
+};
+
+// When each part of a reply of `replySize` bytes goes out, in answer to a line that took
+// `lineCharacters` characters on the wire (its CR LF included).
+//
+// Without pacing the reply goes out after the reply delay, in one write or in chunks of
+// faults.splitChunk bytes with faults.splitPause between two chunks. With pacing the
+// line first crosses the wire, then each character is written once its own time on the
+// wire has passed; split pauses come on top. Every time is counted from the one moment
+// the line was received, so a late wake-up delays only its own write, never the ones
+// after it.
+std::vector<ReplyWrite> ReplySchedule(std::size_t lineCharacters, std::size_t replySize, const WireFaults& faults);
 
 }  // namespace tarvix::sim
