@@ -22,6 +22,12 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kGray(128, 128, 128);
 
+// A held button repeats first after 500 ms, then every 150 ms. A test that shows that
+// nothing more happens waits just past the delay of the step that would come next.
+constexpr int kFirstRepeatMs = 500;
+constexpr int kRepeatMs = 150;
+constexpr int kPastMs = 50;
+
 class SpinEditWidget : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -241,7 +247,7 @@ TEST_F(SpinEditWidget, HeldUpButtonStepsAtOnceAfter500msAndEvery150ms) {
     EXPECT_FALSE(e->RepeatTimerActive());
     EXPECT_FALSE(e->Spinning());
     EXPECT_TRUE(e->CaretShown());
-    QTest::qWait(700);
+    QTest::qWait(kRepeatMs + kPastMs);  // the next step would have come by now
     EXPECT_EQ(changes.size(), n);  // nothing after the release
 }
 
@@ -256,7 +262,7 @@ TEST_F(SpinEditWidget, HeldButtonStopsChangingAtTheLimit) {
         TSpinButton* b = c.up ? e->UpButton() : e->DownButton();
         QTest::mousePress(b, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return e->Value() == c.limitValue; }, 15000));
-        QTest::qWait(800);  // several more ticks at the limit
+        QTest::qWait(2 * kRepeatMs + kPastMs);  // two more ticks at the limit
         EXPECT_TRUE(e->RepeatTimerActive());
         QTest::mouseRelease(b, Qt::LeftButton);
         EXPECT_EQ(changes.size(), 3u);
@@ -274,7 +280,7 @@ TEST_F(SpinEditWidget, TrackSpinOffGivesOneChangeAtRelease) {
     QTest::mouseRelease(e->UpButton(), Qt::LeftButton);
     EXPECT_EQ(changes.size(), 1u);
     const double released = e->Value();
-    QTest::qWait(400);
+    QTest::qWait(kRepeatMs + kPastMs);  // past the step that would have come next
     EXPECT_EQ(e->Value(), released);
     EXPECT_EQ(changes.size(), 1u);
 }
@@ -294,7 +300,7 @@ TEST_F(SpinEditWidget, DisabledControlIgnoresKeysClicksAndButtons) {
     QTest::mouseDClick(e, Qt::LeftButton, {}, CharCentre(e, 0));
     QTest::mousePress(e->UpButton(), Qt::LeftButton);
     EXPECT_FALSE(e->RepeatTimerActive());
-    QTest::qWait(700);
+    QTest::qWait(kFirstRepeatMs + kPastMs);  // held past the first repeat
     QTest::mouseRelease(e->UpButton(), Qt::LeftButton);
 
     EXPECT_EQ(e->Value(), 57);
@@ -310,7 +316,7 @@ TEST_F(SpinEditWidget, DisablingWhileHeldStopsTheSteps) {
     QTest::mousePress(e->UpButton(), Qt::LeftButton);
     ASSERT_EQ(changes.size(), 1u);
     e->SetEnabled(false);
-    QTest::qWait(900);
+    QTest::qWait(kFirstRepeatMs + kPastMs);  // the first repeat comes and does nothing
     EXPECT_EQ(changes.size(), 1u);
     QTest::mouseRelease(e->UpButton(), Qt::LeftButton);
     EXPECT_FALSE(e->RepeatTimerActive());
