@@ -8,10 +8,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <fstream>
-#include <regex>
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "support/TextMatch.h"
 
 namespace tarvix::test {
 namespace {
@@ -193,10 +193,9 @@ TEST_F(Terminal, EnterSendsTheLineAsTypedAndShowsBlackThenGreen) {
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:ID?"}));
   const auto lines = EchoLines();
   ASSERT_EQ(lines.size(), 2u);
-  const std::string stamp = R"(\(\d\d:\d\d:\d\d\.\d\d\d\) )";
-  EXPECT_TRUE(std::regex_match(lines[0].first, std::regex(stamp + ";LC:ID\\?")));
+  EXPECT_TRUE(IsStamped(lines[0].first, "(", ") ;LC:ID?"));
   EXPECT_EQ(lines[0].second, QColor(Qt::black));
-  EXPECT_TRUE(std::regex_match(lines[1].first, std::regex(stamp + "CV,RV-20,.*")));
+  EXPECT_TRUE(MatchesPattern(lines[1].first, "(##:##:##.###) CV,RV-20,*"));
   EXPECT_EQ(lines[1].second, QColor(0, 128, 0));
   EXPECT_EQ(Edit()->currentText(), ";LC:ID?");  // ready to be sent again
   EXPECT_EQ(Edit()->count(), 1);

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QLabel>
 #include <fstream>
-#include <regex>
 
 #include <QComboBox>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "app/MainFormView.h"
 #include "app/UnwiredControls.h"
 #include "app/PanelFixture.h"
+#include "support/TextMatch.h"
 #include "tarvix_version.h"
 
 namespace tarvix::test {
@@ -195,7 +195,7 @@ TEST_F(Startup, TheLogSwitchLogsTheLoadFromItsFirstLine) {
   ASSERT_TRUE(Start({"/Log"}));
   EXPECT_TRUE(form->View().EnableLoggingMenu->isChecked());
   const std::string name = form->Log.Path();
-  EXPECT_TRUE(std::regex_match(name, std::regex(R"(TarvixLogFile_.*_\d\d-\d\d-\d\d_\d\d-\d\d-\d\d\.txt)")));
+  EXPECT_TRUE(MatchesPattern(name, "TarvixLogFile_*_##-##-##_##-##-##.txt"));
   std::ifstream in(name);
   std::string first, second;
   std::getline(in, first);

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "link/Communication.h"
 #include "link/PortFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/TextMatch.h"
 
 namespace tarvix::test {
 namespace {
@@ -23,8 +23,6 @@ struct RecordingEcho : TerminalEcho {
     lines.emplace_back(text, color);
   }
 };
-
-const std::string kStamp = R"(\d\d:\d\d:\d\d\.\d\d\d)";
 
 class Exchange : public PortFixture {
  protected:
@@ -94,9 +92,9 @@ TEST_F(Exchange, SettingCommandsAreEchoedBlackThenGreen) {
   EXPECT_EQ(Answer("OK\r"), ";LC:EN 0\r\n");
   EXPECT_EQ(reply.get(), "OK");
   ASSERT_EQ(echo.lines.size(), 2u);
-  EXPECT_TRUE(std::regex_match(echo.lines[0].first, std::regex(R"(\()" + kStamp + R"(\) ;LC:EN 0)")));
+  EXPECT_TRUE(IsStamped(echo.lines[0].first, "(", ") ;LC:EN 0"));
   EXPECT_EQ(echo.lines[0].second, EchoColor::Black);
-  EXPECT_TRUE(std::regex_match(echo.lines[1].first, std::regex(R"(\()" + kStamp + R"(\) OK)")));
+  EXPECT_TRUE(IsStamped(echo.lines[1].first, "(", ") OK"));
   EXPECT_EQ(echo.lines[1].second, EchoColor::Green);
   EXPECT_EQ(comm.LastCommand(), ";LC:EN 0");
 }
@@ -156,8 +154,8 @@ TEST_F(Exchange, SecretsReachThePortButNeverTheEchoOrTheLog) {
   EXPECT_EQ(blackLines, (std::vector<std::string>{";LC:PW", ";LC:SEC", ";LC:PW"}));
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Sent    \()" + kStamp + R"(\): ;LC:PW)")));
-  EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"(Sent    \()" + kStamp + R"(\): ;LC:SEC)")));
+  EXPECT_TRUE(IsStamped(lines[1], "Sent    (", "): ;LC:PW"));
+  EXPECT_TRUE(IsStamped(lines[3], "Sent    (", "): ;LC:SEC"));
   for (const auto& line : lines) {
     EXPECT_EQ(line.find("s3cret"), std::string::npos);
     EXPECT_EQ(line.find("7654321"), std::string::npos);
@@ -178,10 +176,10 @@ TEST_F(Exchange, TheLogHoldsAFirstLineThenSentAndReceivedLines) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].rfind("Tarvix3 Communication Log File ", 0), 0u);
   EXPECT_NE(lines[0].find(','), std::string::npos);
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Sent    \()" + kStamp + R"(\): ;LC:EN\?)")));
-  EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(Received\()" + kStamp + R"(\): 1)")));
-  EXPECT_TRUE(std::regex_match(lines[4], std::regex(R"(Received\()" + kStamp + R"(\): zz)")));
-  EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(Exception Error \()" + kStamp)));
+  EXPECT_TRUE(IsStamped(lines[1], "Sent    (", "): ;LC:EN?"));
+  EXPECT_TRUE(IsStamped(lines[2], "Received(", "): 1"));
+  EXPECT_TRUE(IsStamped(lines[4], "Received(", "): zz"));
+  EXPECT_TRUE(IsStamped(lines[5], "Exception Error (", ""));
 }
 
 TEST_F(Exchange, ControlCharactersInAReplyAreShownEscapedAndReturnedAsReceived) {
@@ -202,12 +200,14 @@ TEST_F(Exchange, ControlCharactersInAReplyAreShownEscapedAndReturnedAsReceived) 
   EXPECT_EQ(Answer("x\r\n"), "A\x1B[2JB\tC\r\n");
   raw.get();
 
-  const std::string shownReply = R"(OK\\x0DReceived\(00:00:00\.000\): FAKE\\x00hidden\\x9B)";
+  // The shown forms, backslashes and all.
+  const std::string shownReply = R"(OK\x0DReceived(00:00:00.000): FAKE\x00hidden\x9B)";
+  const std::string shownTyped = R"(A\x1B[2JB\x09C)";
   ASSERT_EQ(echo.lines.size(), 4u);
-  EXPECT_TRUE(std::regex_match(echo.lines[1].first, std::regex(R"(\()" + kStamp + R"(\) )" + shownReply)))
+  EXPECT_TRUE(IsStamped(echo.lines[1].first, "(", ") " + shownReply))
       << echo.lines[1].first;
   EXPECT_EQ(echo.lines[1].second, EchoColor::Green);
-  EXPECT_TRUE(std::regex_match(echo.lines[2].first, std::regex(R"(\()" + kStamp + R"(\) A\\x1B\[2JB\\x09C)")))
+  EXPECT_TRUE(IsStamped(echo.lines[2].first, "(", ") " + shownTyped))
       << echo.lines[2].first;
   EXPECT_EQ(echo.lines[2].second, EchoColor::Black);
 
@@ -225,10 +225,10 @@ TEST_F(Exchange, ControlCharactersInAReplyAreShownEscapedAndReturnedAsReceived) 
   for (const auto& line : lines) receivedLines += line.find("Received(") == 0 ? 1 : 0;
   EXPECT_EQ(receivedLines, 3);  // one for each exchange, none forged
   for (const std::size_t i : {2u, 4u}) {
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex(R"(Received\()" + kStamp + R"(\): )" + shownReply)))
+    EXPECT_TRUE(IsStamped(lines[i], "Received(", "): " + shownReply))
         << lines[i];
   }
-  EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(Sent    \()" + kStamp + R"(\): A\\x1B\[2JB\\x09C)")))
+  EXPECT_TRUE(IsStamped(lines[5], "Sent    (", "): " + shownTyped))
       << lines[5];
 }
 
@@ -299,9 +299,9 @@ TEST_F(Exchange, ALogFileThatCannotGrowSwitchesLoggingOffAndTheExchangeGoesOn) {
   EXPECT_EQ(sizeAfterwards, firstLineSize);
   ASSERT_EQ(echo.lines.size(), 4u);
   for (std::size_t i = 0; i < echo.lines.size(); i += 2) {
-    EXPECT_TRUE(std::regex_match(echo.lines[i].first, std::regex(R"(\()" + kStamp + R"(\) ;LC:EN 0)")));
+    EXPECT_TRUE(IsStamped(echo.lines[i].first, "(", ") ;LC:EN 0"));
     EXPECT_EQ(echo.lines[i].second, EchoColor::Black);
-    EXPECT_TRUE(std::regex_match(echo.lines[i + 1].first, std::regex(R"(\()" + kStamp + R"(\) OK)")));
+    EXPECT_TRUE(IsStamped(echo.lines[i + 1].first, "(", ") OK"));
     EXPECT_EQ(echo.lines[i + 1].second, EchoColor::Green);
   }
 }
