@@ -1,0 +1,234 @@
+#include "BenchSupport.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tarvix::bench {
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+Summary Summarize(std::vector<double> values) {
+  Summary s;
+  s.n = values.size();
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  s.min = values.front();
+  s.max = values.back();
+  const std::size_t mid = values.size() / 2;
+  s.median = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  return s;
+}
+
+namespace {
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string WithUnit(double v, const Figure& f) {
+  return Fixed(v, f.decimals) + (f.unit.empty() ? "" : " " + f.unit);
+}
+
+}  // namespace
+
+std::string MarkdownTable(const std::vector<Figure>& figures) {
+  std::ostringstream out;
+  out << "| Figure | Build | n | min | median | max | floor / goal | median ÷ floor |\n"
+      << "|---|---|--:|--:|--:|--:|--:|--:|\n";
+  for (const Figure& f : figures) {
+    const Summary s = Summarize(f.samples);
+    out << "| " << f.name << " | " << f.build << " | " << s.n << " | ";
+    if (s.n == 0) {
+      out << "— | — | — | ";
+    } else {
+      out << WithUnit(s.min, f) << " | " << WithUnit(s.median, f) << " | " << WithUnit(s.max, f) << " | ";
+    }
+    if (!f.floors.empty()) {
+      const double floor = Summarize(f.floors).median;
+      out << WithUnit(floor, f) << " | " << (s.n && floor > 0 ? Fixed(s.median / floor, 3) : "—") << " |\n";
+    } else if (f.goal) {
+      out << "goal < " << WithUnit(*f.goal, f) << " | " << (s.n ? Fixed(s.median / *f.goal, 3) + " of goal" : "—")
+          << " |\n";
+    } else {
+      out << "— | — |\n";
+    }
+  }
+  return out.str();
+}
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const std::filesystem::path& output, const std::filesystem::path& workDir)
+    : output_(output) {
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+    }
+    if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) _exit(126);
+    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+}
+
+Child::~Child() {
+  if (pid_ > 0) terminate(std::chrono::seconds(5));
+}
+
+Child::Child(Child&& other) noexcept : pid_(other.pid_), output_(std::move(other.output_)) { other.pid_ = -1; }
+
+Child& Child::operator=(Child&& other) noexcept {
+  if (this != &other) {
+    if (pid_ > 0) terminate(std::chrono::seconds(5));
+    pid_ = other.pid_;
+    output_ = std::move(other.output_);
+    other.pid_ = -1;
+  }
+  return *this;
+}
+
+bool Child::running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+std::string Child::output() const { return ReadFile(output_); }
+
+int Child::terminate(std::chrono::milliseconds grace) {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  const auto until = Clock::now() + grace;
+  for (;;) {
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
+    if (Clock::now() >= until) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+namespace {
+
+long long StatusField(const std::string& status, const std::string& name) {
+  const auto at = status.find(name + ":");
+  if (at == std::string::npos) return 0;
+  return std::atoll(status.c_str() + at + name.size() + 1);
+}
+
+}  // namespace
+
+ProcSample ReadProc(pid_t pid) {
+  ProcSample s;
+  const std::filesystem::path proc = "/proc/" + std::to_string(pid);
+  // utime and stime are fields 14 and 15; the name in field 2 may hold spaces, so count
+  // from the last ")".
+  const std::string stat = ReadFile(proc / "stat");
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return s;
+  std::istringstream fields(stat.substr(close + 2));
+  std::vector<std::string> f;
+  for (std::string x; fields >> x;) f.push_back(x);
+  if (f.size() < 13) return s;
+  const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  s.cpuSeconds = (std::atof(f[11].c_str()) + std::atof(f[12].c_str())) / tick;  // fields 14, 15
+
+  const std::string status = ReadFile(proc / "status");
+  s.vmRssKb = static_cast<long>(StatusField(status, "VmRSS"));
+
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator(proc / "task", ec)) {
+    const std::string ts = ReadFile(task.path() / "status");
+    if (ts.empty()) continue;
+    ++s.threads;
+    const long long voluntary = StatusField(ts, "voluntary_ctxt_switches");
+    const long long nonvoluntary = StatusField(ts, "nonvoluntary_ctxt_switches");
+    s.voluntary += voluntary;
+    s.nonvoluntary += nonvoluntary;
+    if (task.path().filename() != std::to_string(pid)) s.otherThreadSwitches += voluntary + nonvoluntary;
+    s.runtimeNs += std::atoll(ReadFile(task.path() / "schedstat").c_str());
+  }
+  s.ok = s.threads > 0;
+  return s;
+}
+
+ScratchDir::ScratchDir(const std::string& name) {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("tarvix-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path WritePanelConfig(const std::filesystem::path& dir) {
+  const auto path = dir / "tarvix-panel.ini";
+  std::ofstream(path) << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
+  return path;
+}
+
+}  // namespace tarvix::bench
+
+namespace tarvix::bench {
+
+Child StartSim(const std::string& exe, const std::filesystem::path& dir, int com,
+               const std::vector<std::string>& options, std::string& error) {
+  const auto link = dir / ("COM" + std::to_string(com));
+  const auto log = dir / ("sim" + std::to_string(com) + ".txt");
+  std::vector<std::string> argv = {exe, "--link", link.string()};
+  argv.insert(argv.end(), options.begin(), options.end());
+  Child sim(argv, {}, log);
+  std::error_code ec;
+  if (!WaitUntil([&] { return ReadFile(log).find("/dev/") != std::string::npos && std::filesystem::is_symlink(link, ec); },
+                 std::chrono::seconds(10))) {
+    error = exe + " did not come up: " + ReadFile(log);
+    sim.terminate();
+  }
+  return sim;
+}
+
+}  // namespace tarvix::bench

@@ -1,0 +1,117 @@
+#pragma once
+// What the measurements of tarvix-bench share: figures and their table, child
+// processes, the counters of /proc, and a scratch folder.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarvix::bench {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d);
+
+// One row of the table: the samples of one figure, and what they are compared with.
+struct Figure {
+  std::string name;
+  std::string build;                // which executable or tree it was measured on
+  std::string unit;                 // "ms", "s/min", ...
+  std::vector<double> samples;
+  std::vector<double> floors;       // the floor of each sample (the median is shown)
+  std::optional<double> goal;       // a target instead of a floor: "< goal"
+  int decimals = 2;
+};
+
+struct Summary {
+  std::size_t n = 0;
+  double min = 0, median = 0, max = 0;
+};
+Summary Summarize(std::vector<double> values);
+
+// The table, in Markdown: figure, build, runs, min / median / max, floor or goal, and
+// the median as a multiple of either.
+std::string MarkdownTable(const std::vector<Figure>& figures);
+
+// A child process with its output (standard output and error) in a file.
+class Child {
+ public:
+  Child() = default;
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        const std::filesystem::path& output, const std::filesystem::path& workDir = {});
+  ~Child();
+  Child(Child&& other) noexcept;
+  Child& operator=(Child&& other) noexcept;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool running();
+  std::string output() const;
+  // SIGTERM, then SIGKILL if it has not ended within the time; the exit code, or -1.
+  int terminate(std::chrono::milliseconds grace = std::chrono::seconds(10));
+
+ private:
+  pid_t pid_ = -1;
+  std::filesystem::path output_;
+};
+
+// Waits until the condition holds; false when the time ran out first.
+template <class F>
+bool WaitUntil(F condition, std::chrono::milliseconds timeout, std::chrono::milliseconds step = std::chrono::milliseconds(5)) {
+  const auto until = Clock::now() + timeout;
+  while (!condition()) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(step);
+  }
+  return true;
+}
+
+// A process's counters, all of its threads together.
+struct ProcSample {
+  bool ok = false;
+  double cpuSeconds = 0;          // utime + stime of /proc/<pid>/stat
+  long long voluntary = 0;        // voluntary_ctxt_switches, summed over the threads
+  long long nonvoluntary = 0;     // nonvoluntary_ctxt_switches, summed over the threads
+  long long otherThreadSwitches = 0;  // both kinds, every thread but the main one
+  long long runtimeNs = 0;        // first field of each thread's schedstat, summed
+  long vmRssKb = 0;               // VmRSS of /proc/<pid>/status
+  int threads = 0;
+};
+ProcSample ReadProc(pid_t pid);
+
+std::string ReadFile(const std::filesystem::path& path);
+std::size_t CountOf(const std::string& text, const std::string& what);
+
+// A fresh folder under the temporary folder, removed with its content at the end.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& name);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A configuration file for tarvix-panel that maps COM<n> to <dir>/COM<n>.
+std::filesystem::path WritePanelConfig(const std::filesystem::path& dir);
+
+}  // namespace tarvix::bench
+
+namespace tarvix::bench {
+
+// tarvix-sim serving one unit linked as <dir>/COM<n>, with its output (and with
+// --verbose, its traffic) in <dir>/sim<n>.txt. Empty (pid -1) when it did not come up.
+Child StartSim(const std::string& exe, const std::filesystem::path& dir, int com,
+               const std::vector<std::string>& options, std::string& error);
+
+}  // namespace tarvix::bench
