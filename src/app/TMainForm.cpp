@@ -87,7 +87,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   echo_ = std::make_unique<TerminalEchoList>(view_->TerminalBoxgrp->ResponseList);
   Comm.SetEcho(echo_.get());
   terminal_ = std::make_unique<CommandTerminal>(context_, *view_->TerminalBoxgrp);
-  load_ = std::make_unique<SettingsLoad>(context_, *view_);
+  load_ = std::make_unique<SettingsLoad>(context_, *this);
   poll_ = std::make_unique<StatusPoll>(context_, StatusDisplaysOf(*view_));
   unlock_ = std::make_unique<LaserUnlock>(context_, view_->UnlockSystemMenu);
   laser_ = std::make_unique<LaserController>(context_, *view_->Lasergrp, *unlock_);

@@ -9,7 +9,6 @@
 // the window. A pass that an error ends part-way lays the window out as far as the
 // replies reach, then reports the error.
 
-#include <concepts>
 #include <string>
 
 class QMainWindow;
@@ -24,12 +23,6 @@ void ReadIdentity(PanelContext& context);
 class SettingsLoad {
  public:
   SettingsLoad(PanelContext& context, QMainWindow& window) : context_(context), window_(window) {}
-  // A view object that names its window (Window()) stands for the window.
-  template <typename View>
-    requires requires(View& view) {
-      { view.Window() } -> std::convertible_to<QMainWindow*>;
-    }
-  SettingsLoad(PanelContext& context, View& view) : SettingsLoad(context, *view.Window()) {}
 
   void Initialize();
 
