@@ -14,44 +14,45 @@ namespace {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-int FamilyNumber(tarvix::ModelFamily f) { return static_cast<int>(f); }
-int ProfileNumber(tarvix::Profile p) { return static_cast<int>(p); }
-int GroupNumber(tarvix::StatusGroup g) { return static_cast<int>(g); }
-
 bool IsSingleBitOrZero(std::uint32_t mask) { return (mask & (mask - 1)) == 0; }
+
+// The family as the designation names it: exactly "RV-20"; exactly "RV-40", "RV-40B" or
+// "RV-30", or any designation containing "KTZ"; exactly "RV-10"; else none.
+tarvix::ModelFamily FamilyByName(const std::string& model) {
+  using tarvix::ModelFamily;
+  if (model == "RV-20") return ModelFamily::Rv20;
+  if (model == "RV-40" || model == "RV-40B" || model == "RV-30" || Contains(model, "KTZ"))
+    return ModelFamily::EdFamily;
+  if (model == "RV-10") return ModelFamily::Rv10;
+  return ModelFamily::None;
+}
 
 void CheckModel(const std::string& model) {
   using namespace tarvix;
   const std::string detail = Escaped(model);
   const ModelTraits t = TraitsOf(model);
-  // One record, the same answers as the rules of the layout and the status words.
-  FUZZ_CHECK(FamilyNumber(t.Family) == ProfileNumber(SelectProfile(model)), detail);
-  FUZZ_CHECK(FamilyNumber(t.Family) == GroupNumber(SelectStatusGroup(model)), detail);
+  // One record, computed from the designation alone.
+  FUZZ_CHECK(t == TraitsOf(std::string(model)), detail);
+  FUZZ_CHECK(t.Family == FamilyByName(model), detail);
   FUZZ_CHECK(t.Supported == (t.Family != ModelFamily::None), detail);
   FUZZ_CHECK(t.Supported == IsSupportedModel(model), detail);
-  FUZZ_CHECK(t.Ktz == Contains(model, "KTZ") && t.Ktz == IsKtzModel(model), detail);
-  FUZZ_CHECK(t.Blend == IsBlendModel(model) && t.Rv30 == IsRv30(model), detail);
-  FUZZ_CHECK(!t.ZAxisFitted || t.Family == ModelFamily::Rv20, detail);
-  FUZZ_CHECK(t.AutoFocusFitted == t.ZAxisFitted, detail);
-  FUZZ_CHECK(!t.CompactEdForm || (t.Family == ModelFamily::EdFamily && !t.Rv30), detail);
-  FUZZ_CHECK(!t.TurretQuery || t.Family == ModelFamily::Rv20 || t.Rv30, detail);
-  FUZZ_CHECK(!t.Ktz || (t.Family == ModelFamily::EdFamily && t.ShortLayout), detail);
-  // Only the exact designations, or a KTZ one, have a family.
-  if (!t.Ktz) {
-    static const char* const kExact[] = {"RV-10", "RV-20", "RV-30", "RV-40", "RV-40B"};
-    const bool exact = std::any_of(std::begin(kExact), std::end(kExact), [&](const char* m) { return model == m; });
-    FUZZ_CHECK(t.Supported == exact, detail);
-  }
+  FUZZ_CHECK(t.Ktz == Contains(model, "KTZ") && t.Blend == Contains(model, "BL"), detail);
+  FUZZ_CHECK(t.Rv30 == (model == "RV-30"), detail);
+  FUZZ_CHECK(t.ShortLayout == (model == "RV-20" || model == "RV-10" || t.Ktz), detail);
+  FUZZ_CHECK(t.ZAxisFitted == (t.Family == ModelFamily::Rv20) && t.AutoFocusFitted == t.ZAxisFitted, detail);
+  FUZZ_CHECK(t.TurretQuery == (t.Family == ModelFamily::Rv20 || t.Rv30), detail);
+  FUZZ_CHECK(t.CompactEdForm == (t.Family == ModelFamily::EdFamily && !t.Rv30), detail);
 
   // The status list and masks of the model.
-  const auto items = SystemStatusItems(model);
+  const auto items = SystemStatusItems(t);
+  FUZZ_CHECK(items == SystemStatusItems(t.Family, t.Ktz), detail);
   FUZZ_CHECK(items.size() == (t.Family == ModelFamily::None       ? 0u
                               : t.Family == ModelFamily::EdFamily ? 16u
                                                                   : 18u),
              detail);
   StatusMasks masks;
   masks.UseLimit = kUseLimitMask;
-  ApplyGroupMasks(masks, SelectStatusGroup(model));
+  ApplyFamilyMasks(masks, t.Family);
   FUZZ_CHECK(masks.UseLimit == kUseLimitMask, detail);
   for (const std::uint32_t m : {masks.OkToFire, masks.OkToEnable, masks.LaserEnabled, masks.LaserActive,
                                 masks.LaserCommError, masks.LaserOverTemp, masks.RemoteInterlock})

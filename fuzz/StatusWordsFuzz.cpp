@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The lists a word is applied to, for every group.
   for (const auto& list : {tarvix::ZAxisStatusItems(), tarvix::AutoFocusStatusItems(),
-                           tarvix::SystemStatusItems(tarvix::StatusGroup::Rv20, false),
-                           tarvix::SystemStatusItems(tarvix::StatusGroup::EdFamily, in.ConsumeBool()),
-                           tarvix::SystemStatusItems(tarvix::StatusGroup::Rv10, false)}) {
+                           tarvix::SystemStatusItems(tarvix::ModelFamily::Rv20, false),
+                           tarvix::SystemStatusItems(tarvix::ModelFamily::EdFamily, in.ConsumeBool()),
+                           tarvix::SystemStatusItems(tarvix::ModelFamily::Rv10, false)}) {
     FUZZ_CHECK(list.size() <= 32, detail);
     const auto listTicks = tarvix::TicksFromWord(word, list.size());
     FUZZ_CHECK(listTicks.size() == list.size(), detail);
