@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,8 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     : output_(output) {
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A child does not outlive the bench: ended however it ends, its children get SIGTERM.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
       ::dup2(fd, 1);
