@@ -176,23 +176,30 @@ ProcSample ReadProc(pid_t pid) {
   const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
   s.cpuSeconds = (std::atof(f[11].c_str()) + std::atof(f[12].c_str())) / tick;  // fields 14, 15
 
-  const std::string status = ReadFile(proc / "status");
-  s.vmRssKb = static_cast<long>(StatusField(status, "VmRSS"));
+  s.vmRssKb = static_cast<long>(StatusField(ReadFile(proc / "status"), "VmRSS"));
 
   std::error_code ec;
   for (const auto& task : std::filesystem::directory_iterator(proc / "task", ec)) {
     const std::string ts = ReadFile(task.path() / "status");
     if (ts.empty()) continue;
-    ++s.threads;
-    const long long voluntary = StatusField(ts, "voluntary_ctxt_switches");
-    const long long nonvoluntary = StatusField(ts, "nonvoluntary_ctxt_switches");
-    s.voluntary += voluntary;
-    s.nonvoluntary += nonvoluntary;
-    if (task.path().filename() != std::to_string(pid)) s.otherThreadSwitches += voluntary + nonvoluntary;
-    s.runtimeNs += std::atoll(ReadFile(task.path() / "schedstat").c_str());
+    ThreadCounters& t = s.threads[std::atol(task.path().filename().c_str())];
+    t.switches = StatusField(ts, "voluntary_ctxt_switches") + StatusField(ts, "nonvoluntary_ctxt_switches");
+    t.runtimeNs = std::atoll(ReadFile(task.path() / "schedstat").c_str());
   }
-  s.ok = s.threads > 0;
+  s.ok = !s.threads.empty();
   return s;
+}
+
+ProcDelta Between(const ProcSample& earlier, const ProcSample& later, pid_t pid) {
+  ProcDelta d;
+  for (const auto& [tid, now] : later.threads) {
+    const auto before = earlier.threads.find(tid);
+    const ThreadCounters then = before == earlier.threads.end() ? ThreadCounters{} : before->second;
+    d.switches += now.switches - then.switches;
+    d.runtimeNs += now.runtimeNs - then.runtimeNs;
+    if (tid != pid) d.otherSwitches += now.switches - then.switches;
+  }
+  return d;
 }
 
 ScratchDir::ScratchDir(const std::string& name) {

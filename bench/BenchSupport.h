@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -72,18 +73,28 @@ bool WaitUntil(F condition, std::chrono::milliseconds timeout, std::chrono::mill
   return true;
 }
 
-// A process's counters, all of its threads together.
+// A process's counters.
+struct ThreadCounters {
+  long long switches = 0;   // voluntary_ctxt_switches + nonvoluntary_ctxt_switches
+  long long runtimeNs = 0;  // first field of its schedstat: time on a CPU
+};
 struct ProcSample {
   bool ok = false;
-  double cpuSeconds = 0;          // utime + stime of /proc/<pid>/stat
-  long long voluntary = 0;        // voluntary_ctxt_switches, summed over the threads
-  long long nonvoluntary = 0;     // nonvoluntary_ctxt_switches, summed over the threads
-  long long otherThreadSwitches = 0;  // both kinds, every thread but the main one
-  long long runtimeNs = 0;        // first field of each thread's schedstat, summed
-  long vmRssKb = 0;               // VmRSS of /proc/<pid>/status
-  int threads = 0;
+  double cpuSeconds = 0;  // utime + stime of /proc/<pid>/stat, ended threads included
+  long vmRssKb = 0;       // VmRSS of /proc/<pid>/status
+  std::map<long, ThreadCounters> threads;  // by thread id, the threads alive at the sample
 };
 ProcSample ReadProc(pid_t pid);
+
+// What the threads did between two samples. Threads are matched by id: one that ended
+// in between counts up to the earlier sample (Qt ends idle pool threads after 30 s),
+// one that started counts from zero.
+struct ProcDelta {
+  long long switches = 0;
+  long long runtimeNs = 0;
+  long long otherSwitches = 0;  // switches of every thread but the main one
+};
+ProcDelta Between(const ProcSample& earlier, const ProcSample& later, pid_t pid);
 
 std::string ReadFile(const std::filesystem::path& path);
 std::size_t CountOf(const std::string& text, const std::string& what);

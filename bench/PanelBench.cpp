@@ -160,16 +160,16 @@ std::string Commands(const std::vector<Exchange>& exchanges) {
 
 }  // namespace
 
-std::map<std::string, PollCost> MeasurePolls(const std::vector<std::string>& models, int runs,
+std::map<std::string, PollCost> MeasurePolls(const std::vector<std::string>& models, int runs, const std::string& label,
                                              std::vector<Figure>& figures, std::vector<std::string>& notes) {
   std::map<std::string, PollCost> costs;
   for (const auto& model : models) {
     for (const bool pace : {false, true}) {
       InProcessPanel panel(model, pace, notes);
       if (!panel.form()) continue;
-      Figure poll{"", "this tree", "ms", {}, {}, {}, 2};
-      Figure cpu{"", "this tree", "ms", {}, {}, {}, 3};
-      Figure switches{"", "this tree", "", {}, {}, {}, 1};
+      Figure poll{"", label, "ms", {}, {}, {}, 2};
+      Figure cpu{"", label, "ms", {}, {}, {}, 3};
+      Figure switches{"", label, "", {}, {}, {}, 1};
       std::string commands;
       panel.Traced([&] { panel.form()->UpdateStatus(); });  // the first poll opens what it needs
       panel.Idle();
@@ -212,12 +212,12 @@ std::map<std::string, PollCost> MeasurePolls(const std::vector<std::string>& mod
   return costs;
 }
 
-void MeasurePasses(const std::vector<std::string>& models, int runs, std::vector<Figure>& figures,
-                   std::vector<std::string>& notes) {
+void MeasurePasses(const std::vector<std::string>& models, int runs, const std::string& label,
+                   std::vector<Figure>& figures, std::vector<std::string>& notes) {
   for (const auto& model : models) {
     InProcessPanel panel(model, true, notes);
     if (!panel.form()) continue;
-    Figure pass{"", "this tree", "ms", {}, {}, {}, 1};
+    Figure pass{"", label, "ms", {}, {}, {}, 1};
     std::size_t count = 0;
     for (int i = 0; i < runs; ++i) {
       Clock::time_point t0, t1;

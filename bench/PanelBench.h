@@ -20,12 +20,13 @@ struct PollCost {
 
 // A poll per model, unpaced and paced, and what one paced poll costs the panel's
 // thread. Needs a QApplication.
-std::map<std::string, PollCost> MeasurePolls(const std::vector<std::string>& models, int runs,
+// `label` names the build in the table: the code linked into the bench.
+std::map<std::string, PollCost> MeasurePolls(const std::vector<std::string>& models, int runs, const std::string& label,
                                              std::vector<Figure>& figures, std::vector<std::string>& notes);
 
 // The configuration pass per model, with line pacing, against the floor of its
 // exchanges. Needs a QApplication.
-void MeasurePasses(const std::vector<std::string>& models, int runs, std::vector<Figure>& figures,
-                   std::vector<std::string>& notes);
+void MeasurePasses(const std::vector<std::string>& models, int runs, const std::string& label,
+                   std::vector<Figure>& figures, std::vector<std::string>& notes);
 
 }  // namespace tarvix::bench

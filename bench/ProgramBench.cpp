@@ -164,49 +164,51 @@ void MeasureIdle(const PanelBuild& build, const std::string& model, double secon
                  build.label, "s/min", {}, {}, cpuGoal, 4};
   Figure wakeups{"Idle panel " + model + ": wake-ups per minute (voluntary + involuntary context switches, all threads, each slice)",
                  build.label, "/min", {}, {}, {}, 0};
-  Figure polls{"Idle panel " + model + ": polls per minute", build.label, "/min", {}, {}, {}, 1};
+  Figure polls{"Idle panel " + model + ": polls per minute (whole window)", build.label, "/min", {}, {}, {}, 1};
   // Everything an idle panel does, shared out over its polls: with nothing else to do,
   // this is what a poll costs the running program, its repaint included.
-  Figure cpuPerPoll{"Idle panel " + model + ": CPU time per poll (schedstat run time ÷ polls, each slice)", build.label,
+  Figure cpuPerPoll{"Idle panel " + model + ": CPU time per poll (schedstat run time ÷ polls, whole window)", build.label,
                     "ms", {}, {}, {}, 2};
-  Figure wakeupsPerPoll{"Idle panel " + model + ": wake-ups per poll (context switches ÷ polls, each slice)", build.label,
-                        "", {}, {}, {}, 1};
+  Figure wakeupsPerPoll{"Idle panel " + model + ": wake-ups per poll (context switches ÷ polls, whole window)",
+                        build.label, "", {}, {}, {}, 1};
   const double slice = seconds / slices;
   const ProcSample first = ReadProc(pid);
+  const std::size_t pollsFirst = running.Polls();
   const auto windowStart = Clock::now();
   ProcSample before = first;
-  std::size_t pollsBefore = running.Polls();
   auto sliceStart = windowStart;
+  // Summed slice by slice, so that threads ending in the window do not take their counts along.
+  double windowSwitches = 0, windowRunNs = 0;
+  long long otherSwitches = 0;
   for (int i = 0; i < slices; ++i) {
     std::this_thread::sleep_until(sliceStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(slice)));
     const ProcSample after = ReadProc(pid);
-    const std::size_t pollsAfter = running.Polls();
     const auto now = Clock::now();
     const double minutes = std::chrono::duration<double>(now - sliceStart).count() / 60.0;
     if (!after.ok) {
       notes.push_back(build.label + " " + model + ": the panel ended during the idle window");
       return;
     }
-    const double switches = static_cast<double>(after.voluntary + after.nonvoluntary - before.voluntary - before.nonvoluntary);
-    const double runNs = static_cast<double>(after.runtimeNs - before.runtimeNs);
-    const double sliced = static_cast<double>(pollsAfter - pollsBefore);
-    wakeups.samples.push_back(switches / minutes);
-    runtime.samples.push_back(runNs / 1e9 / minutes);
-    polls.samples.push_back(sliced / minutes);
-    if (sliced > 0) {
-      cpuPerPoll.samples.push_back(runNs / 1e6 / sliced);
-      wakeupsPerPoll.samples.push_back(switches / sliced);
-    }
+    const ProcDelta d = Between(before, after, pid);
+    wakeups.samples.push_back(static_cast<double>(d.switches) / minutes);
+    runtime.samples.push_back(static_cast<double>(d.runtimeNs) / 1e9 / minutes);
+    windowSwitches += static_cast<double>(d.switches);
+    otherSwitches += d.otherSwitches;
+    windowRunNs += static_cast<double>(d.runtimeNs);
     before = after;
-    pollsBefore = pollsAfter;
     sliceStart = now;
   }
+  const std::size_t pollCount = running.Polls() - pollsFirst;
   const double windowMinutes = std::chrono::duration<double>(sliceStart - windowStart).count() / 60.0;
   cpu.samples.push_back((before.cpuSeconds - first.cpuSeconds) / windowMinutes);
+  polls.samples.push_back(static_cast<double>(pollCount) / windowMinutes);
+  if (pollCount > 0) {
+    cpuPerPoll.samples.push_back(windowRunNs / 1e6 / static_cast<double>(pollCount));
+    wakeupsPerPoll.samples.push_back(windowSwitches / static_cast<double>(pollCount));
+  }
   if (cost) {
     // Two a second beyond the poll's own: its context switches and its timer's wake-up.
-    const double pollsPerMinute = Summarize(polls.samples).median;
-    wakeups.goal = 120.0 + pollsPerMinute * (cost->switches + 1.0);
+    wakeups.goal = 120.0 + polls.samples.back() * (cost->switches + 1.0);
   }
   figures.push_back(cpu);
   figures.push_back(runtime);
@@ -214,10 +216,10 @@ void MeasureIdle(const PanelBuild& build, const std::string& model, double secon
   figures.push_back(polls);
   figures.push_back(cpuPerPoll);
   figures.push_back(wakeupsPerPoll);
-  const long long all = before.voluntary + before.nonvoluntary - first.voluntary - first.nonvoluntary;
-  notes.push_back(build.label + " " + model + " idle: " + std::to_string(before.threads) + " threads; " +
-                  std::to_string(before.otherThreadSwitches - first.otherThreadSwitches) + " of the window's " +
-                  std::to_string(all) + " context switches were not the main thread's");
+  notes.push_back(build.label + " " + model + " idle: " + std::to_string(first.threads.size()) +
+                  " threads at the start of the window, " + std::to_string(before.threads.size()) + " at its end; " +
+                  std::to_string(otherSwitches) + " of its " + std::to_string(static_cast<long long>(windowSwitches)) +
+                  " context switches were not the main thread's");
 }
 
 void MeasureMemory(const PanelBuild& build, const std::string& model, double minutes, std::vector<Figure>& figures,

@@ -36,7 +36,8 @@ const char* const kUsage =
     "  --only LIST            some of exchange,poll,pass,startup,idle,memory (default all)\n"
     "  --panel PATH           the tarvix-panel executable (default: this build's)\n"
     "  --sim PATH             the tarvix-sim executable (default: this build's)\n"
-    "  --label TEXT           name of that build in the table (default \"this tree\")\n"
+    "  --label TEXT           name of that build in the table (default \"this tree\"); the\n"
+    "                         polls and passes run in this process, on the code linked in\n"
     "  --panel-before PATH    a second tarvix-panel, measured idle beside the first\n"
     "  --sim-before PATH      a second tarvix-sim, its exchanges measured beside the first\n"
     "  --before-label TEXT    name of the second build (default \"before\")\n"
@@ -197,12 +198,13 @@ int main(int argc, char** argv) {
   if (o.wants("poll") || o.wants("idle")) {
     progress("polls");
     std::vector<Figure> pollFigures;
-    costs = MeasurePolls(pollModels, o.runs, pollFigures, notes);
+    costs = MeasurePolls(pollModels, o.runs, o.label, pollFigures, notes);
     if (o.wants("poll")) figures.insert(figures.end(), pollFigures.begin(), pollFigures.end());
   }
   if (o.wants("pass")) {
     progress("configuration passes");
-    MeasurePasses({"RV-10", "RV-20", "RV-30", "RV-40", "RV-40B", "KTZ-100", "KTZ-100BL"}, o.runs, figures, notes);
+    MeasurePasses({"RV-10", "RV-20", "RV-30", "RV-40", "RV-40B", "KTZ-100", "KTZ-100BL"}, o.runs, o.label, figures,
+                  notes);
   }
   app.reset();
 
