@@ -300,10 +300,14 @@ TEST_F(Service, WithTheStatusTimerStoppedACorrectCodeLeavesNoRequest) {
 TEST_F(Service, ServiceCaptureAndAboutItemsAreLiveAndAboutNamesTheSoftware) {
   auto& unit = StartPolledByHand(Unit("RV-40"));
   MainFormView& v = form->View();
-  for (QAction* item : {v.Service1, v.ServiceWindowMenu, v.CaptureScreenShot1, v.About1}) {
+  for (QAction* item : {v.Service1, v.CaptureScreenShot1, v.About1}) {
     EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
   }
-  form->Initialize();  // a configuration pass leaves them live
+  // A hidden item reads as disabled; the configuration pass shows this one when the unit
+  // allows service access, and leaves every one of them live.
+  unit.setReplyOverride("SEC?", "1");
+  form->Initialize();
+  EXPECT_TRUE(v.ServiceWindowMenu->isVisible());
   for (QAction* item : {v.Service1, v.ServiceWindowMenu, v.CaptureScreenShot1, v.About1}) {
     EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
   }
