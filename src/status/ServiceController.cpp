@@ -28,7 +28,7 @@ void ServiceController::Service1Click() {
   bool matches = false;
   {
     std::optional<std::string> entry = context_.Dialogs.MaskedInput("Unsecure Form", "Enter Code:");
-    matches = AccessCodeMatches(accessCode_, entry.value_or(std::string()));
+    matches = AccessCodeMatches(accessCode_, entry ? std::string_view(*entry) : std::string_view());
     if (entry) Wipe(*entry);
   }
   if (!matches) {
