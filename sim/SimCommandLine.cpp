@@ -52,6 +52,8 @@ std::string SimUsage() {
          "  --password PW        laser locked until \"PW PW\" (without: PW answers \"?\")\n"
          "  --unlocked           with --password: start unlocked\n"
          "  --service-code CODE  code that \"SEC\" accepts (without: none is accepted)\n"
+         "  --steady             fixed service readings (without: temperatures drift and the\n"
+         "                       X aperture steps)\n"
          "  --fault F[,F...]     overtemp, commerror, uselimit, interlock, cover, laserfault\n"
          "  --status WORD        report this system status word (decimal or 0x hex)\n"
          "  --silent             never answer\n"
@@ -80,7 +82,7 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--garbage", true},   {"--override", true},    {"--extra", true},       {"--hang-up-on", true},
       {"--no-em", false},    {"--no-pa", false},      {"--no-sa", false},      {"--no-tss", false},
       {"--no-rrmax", false}, {"--unlocked", false},   {"--silent", false},     {"--pace", false},
-      {"--verbose", false},  {"--help", false},       {"-h", false},
+      {"--verbose", false},  {"--help", false},       {"-h", false},      {"--steady", false},
   };
   std::vector<std::pair<std::string, std::string>> options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -143,6 +145,7 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     else if (name == "--password") c.password = value;
     else if (name == "--unlocked") c.startUnlocked = true;
     else if (name == "--service-code") c.serviceCode = value;
+    else if (name == "--steady") c.readings.live = false;
     else if (name == "--fault") {
       for (const auto& f : SplitCommas(value)) {
         if (f == "overtemp") c.faults.overTemp = true;

@@ -42,6 +42,11 @@ struct SimReadings {
   double heaterSetpoint = 45.0;  // ";LA:H0:SP"
   double diodeTemp = 25.4;       // ";LA:TA"
   double resonatorTemp = 30.1;   // ";LA:TB"
+  // Live readings: the heater, diode and resonator temperatures drift around the values
+  // above (a new value each whole second, to two decimals), and the X aperture steps
+  // (Stepping, with Direction every other move) for two seconds of every eight. The
+  // first second after start reads the values above exactly.
+  bool live = true;
 };
 
 struct SimConfig {

@@ -120,6 +120,7 @@ std::string FormatDecimal(double value) {
 
 SimStation::SimStation(SimConfig config, Clock clock) : config_(std::move(config)), clock_(std::move(clock)) {
   if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+  started_ = clock_();
 
   // Factory settings follow the wavelength set: the first wavelength is selected and
   // the blend levels have one entry for each wavelength.
@@ -249,11 +250,35 @@ std::string SimStation::handleLine(const std::string& line) {
 std::string SimStation::laTarget(const SimLine& l) const {
   if (l.hasArgs) return kUnknown;
   const SimReadings& r = config_.readings;
-  if (l.word == "H0:TP") return FormatDecimal(r.heaterTemp);
+  if (l.word == "H0:TP") return FormatDecimal(driftingTemperature(r.heaterTemp, 0.4, 40));
   if (l.word == "H0:SP") return FormatDecimal(r.heaterSetpoint);
-  if (l.word == "TA") return FormatDecimal(r.diodeTemp);
-  if (l.word == "TB") return FormatDecimal(r.resonatorTemp);
+  if (l.word == "TA") return FormatDecimal(driftingTemperature(r.diodeTemp, 0.3, 55));
+  if (l.word == "TB") return FormatDecimal(driftingTemperature(r.resonatorTemp, 0.2, 70));
   return kUnknown;
+}
+
+long long SimStation::secondsRunning() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(now() - started_).count();
+}
+
+double SimStation::driftingTemperature(double base, double amplitude, int periodSeconds) const {
+  if (!config_.readings.live) return base;
+  constexpr double kTurn = 6.283185307179586;
+  const double phase = kTurn * static_cast<double>(secondsRunning() % periodSeconds) / periodSeconds;
+  return std::round((base + amplitude * std::sin(phase)) * 100.0) / 100.0;
+}
+
+std::uint32_t SimStation::xApertureStatus() const {
+  constexpr std::uint32_t kStepping = 1u << 0;
+  constexpr std::uint32_t kDirection = 1u << 3;
+  constexpr long long kCycle = 8;  // seconds: at rest for six, stepping for two
+  std::uint32_t word = config_.readings.axisStatus[0];
+  if (!config_.readings.live) return word;
+  const long long s = secondsRunning();
+  if (s % kCycle < kCycle - 2) return word;
+  word |= kStepping;
+  if ((s / kCycle) % 2 == 1) word |= kDirection;
+  return word;
 }
 
 std::string SimStation::atTarget(const SimLine& l) const {
@@ -307,7 +332,7 @@ std::string SimStation::query(const SimLine& l) {
   if (w == "ASS") return Signed(afStatus());
   if (w == "ZSC") return num(zPosition());
   if (w == "AFL") return num(config_.readings.focusReading);
-  if (w == "XSX") return Signed(config_.readings.axisStatus[0]);
+  if (w == "XSX") return Signed(xApertureStatus());
   if (w == "XSY") return Signed(config_.readings.axisStatus[1]);
   if (w == "XST") return Signed(config_.readings.axisStatus[2]);
   if (w == "XSF") return Signed(config_.readings.axisStatus[3]);

@@ -30,13 +30,14 @@
 //   AFL      focus reading; "ACL !" makes the present reading the calibration point
 //   PW       "?" without a lock, else 1 unlocked / 0 locked; SEC 1 after the right code
 //   XSX XSY XST XSF axis words; ;AT:SS attenuator word in hexadecimal ("4B");
-//   ;LA:H0:TP ;LA:H0:SP ;LA:TA ;LA:TB temperatures with a point ("45.0")
+//   ;LA:H0:TP ;LA:H0:SP ;LA:TA ;LA:TB temperatures with a point ("45.0"); with live
+//            readings TP, TA and TB drift and the X aperture steps (see SimReadings)
 //   SR 1..6 saves the settings as a recipe, LR 1..6 recalls one, LR 0 the factory settings.
 //   FL 2 fires as PM says: continuous until FL 0 or EN 0; single shot never shows Laser
 //   Active; a burst shows it for BC pulses at RR Hz. EN 1 and FL 2 are refused while
 //   locked, not enabled (FL), or with a fault or interlock; a new fault drops the enable.
 //
-// Time matters only for bursts and continuous Z moves; the clock is injectable so that
+// Time matters only for bursts, continuous Z moves and live readings; the clock is injectable so that
 // tests can step it.
 
 #include <array>
@@ -140,9 +141,14 @@ class SimStation {
   std::uint32_t afStatus() const;
   void recall(int n);
   std::chrono::steady_clock::time_point now() const { return clock_(); }
+  // Whole seconds since the station started; the live readings change with them.
+  long long secondsRunning() const;
+  double driftingTemperature(double base, double amplitude, int periodSeconds) const;
+  std::uint32_t xApertureStatus() const;
 
   SimConfig config_;
   Clock clock_;
+  std::chrono::steady_clock::time_point started_;
   SimSettings settings_;
   std::array<SimSettings, kRecipes + 1> recipes_{};  // 0 holds the factory defaults
 

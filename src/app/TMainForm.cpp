@@ -19,8 +19,12 @@
 #include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
 #include "link/platform/Environment.h"
+#include "status/ServiceController.h"
 #include "status/StatusPoll.h"
+#include "status/TServiceForm.h"
+#include "utilities/AboutBox.h"
 #include "utilities/LaserUnlock.h"
+#include "utilities/ScreenCapture.h"
 
 namespace tarvix {
 namespace {
@@ -97,6 +101,18 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
       context_, EntryFieldsOf(*view_), [this](int wavelength) { energy_->SetEnergyLevel(wavelength); });
   connect(view_->UnlockSystemMenu, &QAction::triggered, this,
           [this] { Guarded([this] { unlock_->UnlockSystemMenuClick(); }); });
+  serviceForm_ = new TServiceForm(this);
+  service_ = std::make_unique<ServiceController>(context_, *serviceForm_, view_->ServiceWindowMenu,
+                                                 config_.ServiceAccessCode,
+                                                 [this] { return StatusTimer.isActive(); });
+  poll_->RefreshServiceWindow = [this] { service_->RefreshIfVisible(); };
+  connect(view_->Service1, &QAction::triggered, this,
+          [this] { Guarded([this] { service_->Service1Click(); }); });
+  connect(view_->ServiceWindowMenu, &QAction::triggered, this,
+          [this] { Guarded([this] { service_->ServiceWindowMenuClick(); }); });
+  connect(view_->CaptureScreenShot1, &QAction::triggered, this,
+          [this] { Guarded([this] { CaptureScreenShot(*this); }); });
+  connect(view_->About1, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(dialogs_); }); });
 
   Log.OnWriteFailed = [this](const std::string&) { LogWriteFailed(); };
 
@@ -244,6 +260,7 @@ void TMainForm::StatusTimerTimer() {
     if (!ending_) StatusTimer.start();
   });
   UpdateStatus();
+  service_->AfterStatusTick();
 }
 
 void TMainForm::TaskTimerTimer() {

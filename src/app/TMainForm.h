@@ -33,9 +33,11 @@ class LaserController;
 class LaserUnlock;
 class MainFormView;
 class Relauncher;
+class ServiceController;
 class SettingsLoad;
 class StatusPoll;
 class TerminalEchoList;
+class TServiceForm;
 
 class TMainForm : public QMainWindow,
                   private TaskHost,
@@ -89,6 +91,8 @@ class TMainForm : public QMainWindow,
   QTimer TaskTimer;
 
   MainFormView& View() { return *view_; }
+  TServiceForm& ServiceForm() { return *serviceForm_; }
+  ServiceController& Service() { return *service_; }
   QTextEdit* ResponseList() const;
   // What the subsystems get instead of the form.
   PanelContext& Context() { return context_; }
@@ -142,6 +146,8 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<EntryFieldController> fields_;
   std::unique_ptr<SettingsLoad> load_;
   std::unique_ptr<StatusPoll> poll_;
+  TServiceForm* serviceForm_;  // a window of its own, owned by this one
+  std::unique_ptr<ServiceController> service_;
 };
 
 }  // namespace tarvix

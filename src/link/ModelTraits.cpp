@@ -20,6 +20,7 @@ ModelTraits TraitsOf(const std::string& model) {
   t.AutoFocusFitted = t.ZAxisFitted;
   t.TurretQuery = t.Family == ModelFamily::Rv20 || t.Rv30;
   t.CompactEdForm = t.Family == ModelFamily::EdFamily && !t.Rv30;
+  t.ServiceWindowOpensItself = model == "RV-40B";
   return t;
 }
 

@@ -32,6 +32,9 @@ struct ModelTraits {
   // The ED-family units laid out as one column at 525 x 658 without turret: RV-40,
   // RV-40B and the KTZ models.
   bool CompactEdForm = false;
+  // After a correct service access code the service window opens by itself at the end
+  // of the next status poll: the RV-40B only.
+  bool ServiceWindowOpensItself = false;
 
   friend bool operator==(const ModelTraits&, const ModelTraits&) = default;
 };

@@ -33,6 +33,7 @@ void StatusPoll::UpdateStatus() {
   PollValues();
   if (RefreshLaserControls) RefreshLaserControls(context_.State.SystemStatus);
   AnnounceFaults();
+  if (RefreshServiceWindow) RefreshServiceWindow();
 }
 
 void StatusPoll::PollValues() {

@@ -46,6 +46,8 @@ class StatusPoll {
 
   // Filled by the laser controls: they follow every new status word.
   std::function<void(std::uint32_t)> RefreshLaserControls;
+  // Filled by the service window: its queries close every poll while it is visible.
+  std::function<void()> RefreshServiceWindow;
 
  private:
   void PollValues();

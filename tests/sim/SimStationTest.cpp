@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -537,6 +538,49 @@ TEST(SimStationService, ServiceQueriesAndTargets) {
   for (const auto& k : cases) EXPECT_EQ(unit.handleLine(k.line), k.reply) << k.line;
   // ";AT:SS" is the attenuator, not the system status word.
   EXPECT_NE(unit.handleLine(";AT:SS?"), unit.handleLine(";LC:SS?"));
+}
+
+TEST(SimStationService, TemperaturesDriftAndTheXApertureSteps) {
+  ManualClock clock;
+  SimStation unit(Model("RV-40B"), clock.fn());
+  const auto reading = [&](const char* line) { return std::stod(unit.handleLine(line)); };
+  // The first second reads the configured values.
+  EXPECT_EQ(unit.handleLine(";LA:H0:TP?"), "45.3");
+  EXPECT_EQ(unit.handleLine(";LC:XSX?"), "1280");
+  std::set<std::string> heater, diode, resonator;
+  std::vector<std::uint32_t> xAperture;
+  for (int second = 0; second < 80; ++second) {
+    clock.now += std::chrono::seconds(second == 0 ? 0 : 1);
+    heater.insert(unit.handleLine(";LA:H0:TP?"));
+    diode.insert(unit.handleLine(";LA:TA?"));
+    resonator.insert(unit.handleLine(";LA:TB?"));
+    EXPECT_NEAR(reading(";LA:H0:TP?"), 45.3, 0.41);
+    EXPECT_NEAR(reading(";LA:TA?"), 25.4, 0.31);
+    EXPECT_NEAR(reading(";LA:TB?"), 30.1, 0.21);
+    EXPECT_EQ(unit.handleLine(";LA:H0:SP?"), "45.0");  // the setpoint holds
+    xAperture.push_back(static_cast<std::uint32_t>(std::stol(unit.handleLine(";LC:XSX?"))));
+    EXPECT_EQ(unit.handleLine(";LC:XSY?"), "1280");  // the other axes rest
+  }
+  EXPECT_GT(heater.size(), 10u);
+  EXPECT_GT(diode.size(), 10u);
+  EXPECT_GT(resonator.size(), 10u);
+  // Eight-second cycles: at rest for six, stepping for two, every other move backwards.
+  for (int second : {0, 5, 8, 13}) EXPECT_EQ(xAperture[second], 0x500u) << second;
+  for (int second : {6, 7, 22, 23}) EXPECT_EQ(xAperture[second], 0x501u) << second;
+  for (int second : {14, 15, 30, 31}) EXPECT_EQ(xAperture[second], 0x509u) << second;
+}
+
+TEST(SimStationService, SteadyReadingsHoldStill) {
+  ManualClock clock;
+  SimConfig c = Model("RV-40B");
+  c.readings.live = false;
+  SimStation unit(c, clock.fn());
+  for (int second = 0; second < 20; ++second) {
+    clock.now += std::chrono::seconds(1);
+    EXPECT_EQ(unit.handleLine(";LA:H0:TP?"), "45.3");
+    EXPECT_EQ(unit.handleLine(";LA:TA?"), "25.4");
+    EXPECT_EQ(unit.handleLine(";LC:XSX?"), "1280");
+  }
 }
 
 TEST(SimStationService, DecimalTextsAlwaysCarryAPoint) {

@@ -1,0 +1,56 @@
+#pragma once
+// Service access and the service window: Tools > "Service" asks for the access code and
+// opens service access on the unit, Tools > "Service Window" shows the window, every
+// status poll refreshes it while it is visible, and the end of a status tick opens it on
+// the models whose window opens by itself.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QAction;
+
+namespace tarvix {
+
+struct PanelContext;
+class TServiceForm;
+
+// The values of the last service refresh.
+struct ServiceReadings {
+  std::array<std::int32_t, 4> Axes{};  // X aperture, Y aperture, theta, filter wheel
+  std::uint32_t Attenuator = 0;        // kept when a reply cannot be read
+  std::array<double, 4> Temperatures{};  // in the order of kTemperatureQueries
+};
+
+class ServiceController {
+ public:
+  // accessCode: the configured service access code, if any. statusTimerRunning tells
+  // whether the status timer runs at this moment.
+  ServiceController(PanelContext& context, TServiceForm& form, QAction* serviceWindowMenu,
+                    std::optional<std::string> accessCode, std::function<bool()> statusTimerRunning);
+
+  // Tools > "Service".
+  void Service1Click();
+  // Tools > "Service Window": shown non-modal, brought to the front when already open.
+  void ServiceWindowMenuClick();
+  // The status poll's last step: the nine service queries, only while the window shows.
+  void RefreshIfVisible();
+  // The end of a status tick: a pending request opens the window where the model does so.
+  void AfterStatusTick();
+
+  bool ShowServiceWindowPending = false;
+  ServiceReadings Readings;
+
+ private:
+  void Refresh();
+
+  PanelContext& context_;
+  TServiceForm& form_;
+  QAction* menuItem_;
+  std::optional<std::string> accessCode_;
+  std::function<bool()> statusTimerRunning_;
+};
+
+}  // namespace tarvix

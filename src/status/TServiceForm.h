@@ -1,0 +1,43 @@
+#pragma once
+// The service window: a second, non-modal window that shows the unit's four motorised
+// optics axes, its attenuator and four laser temperatures. It holds widgets only; the
+// service controller fills them while the window is visible.
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+
+namespace tarvix {
+
+class CheckListBox;
+
+class TServiceForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Designed client size.
+  static constexpr int kClientWidth = 657;
+  static constexpr int kClientHeight = 344;
+
+  // A window of its own, hidden until shown; it belongs to (and closes with) `owner`.
+  explicit TServiceForm(QWidget* owner);
+
+  QGroupBox* XApertureGroup;
+  CheckListBox* XApertureStatusList;
+  QGroupBox* YApertureGroup;
+  CheckListBox* YApertureStatusList;
+  QGroupBox* ThetaStatusGroup;
+  CheckListBox* ThetaStatusList;
+  QGroupBox* FilterWheelGroup;
+  CheckListBox* FilterWheelStatusList;
+  QGroupBox* AttenuatorGroup;
+  CheckListBox* AttenuatorStatusList;
+  QGroupBox* LaserGroup;
+  QLabel* HeaterTargetlbl;
+  QLabel* HeaterTemplbl;
+  QLabel* LaserTATemplbl;
+  QLabel* LaserTBTemplbl;
+};
+
+}  // namespace tarvix
