@@ -55,7 +55,9 @@ TEST_F(Turret, ASelectionSetByCodeSendsNothing) {
 }
 
 TEST_F(Turret, HomeStopStepsAndSetButtons) {
-  auto& unit = StartWith(sim::SimConfig::forModel("RV-20"));
+  sim::SimConfig six = sim::SimConfig::forModel("RV-20");
+  six.objectiveCount = 6;
+  auto& unit = StartWith(six);
   Group().THomebtn->click();
   Group().Button1->click();
   EnableCalibration();

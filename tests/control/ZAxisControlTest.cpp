@@ -85,7 +85,11 @@ TEST_F(ZAxis, StopAndReset) {
 
 TEST_F(ZAxis, ADoubleClickJogsTwice) {
   auto& unit = StartWith(sim::SimConfig::forModel("RV-20"));
+  // As a desktop delivers it: the second press comes as the double click.
+  QTest::mousePress(Group().ZJogUpbtn, Qt::LeftButton);
+  QTest::mouseRelease(Group().ZJogUpbtn, Qt::LeftButton);
   QTest::mouseDClick(Group().ZJogUpbtn, Qt::LeftButton);
+  QTest::mouseRelease(Group().ZJogUpbtn, Qt::LeftButton);
   Drain();
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:ZCM -", ";LC:ZST", ";LC:ZCM -", ";LC:ZST"}));
 }
