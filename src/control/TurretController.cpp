@@ -36,11 +36,14 @@ TurretController::TurretController(PanelContext& context, TurretGroup& group, En
   onClick(group_.Button1, [this] { Button1Click(); });
   onClick(group_.TStepNeg, [this] { TStepNegClick(); });
   onClick(group_.TStepPos, [this] { TStepPosClick(); });
-  for (int k = 1; k <= 6; ++k) onClick(group_.SetObjPos[static_cast<std::size_t>(k - 1)], [this, k] { SetObjPosClick(k); });
+  for (int k = 1; k <= 6; ++k) {
+    onClick(group_.SetObjPos[static_cast<std::size_t>(k - 1)], [this, k] { SetObjPosClick(k); });
+  }
   // Clicked and clicked(bool): the operator's choices, never a selection or tick set by code.
   connect(group_.ObjSelect, &RadioGroup::Clicked, this,
           [this, &guard](int index) { guard.Run([this, index] { ObjSelectClick(index); }); });
-  connect(group_.TurretEnCal, &QCheckBox::clicked, this, [this, &guard] { guard.Run([this] { TurretEnCalClick(); }); });
+  connect(group_.TurretEnCal, &QCheckBox::clicked, this,
+          [this, &guard] { guard.Run([this] { TurretEnCalClick(); }); });
 }
 
 void TurretController::THomebtnClick() { Queue(kTurretHomeCommand); }

@@ -21,14 +21,14 @@ ZAxisController::ZAxisController(PanelContext& context, ZAxisGroup& group, Entry
                                  AutoFocusController& autoFocus)
     : context_(context), group_(group), fields_(fields), autoFocus_(autoFocus) {
   ErrorGuard& guard = context_.Guard;
-  const auto onClick = [this, &guard](QPushButton* button, void (ZAxisController::*handler)()) {
-    connect(button, &QPushButton::clicked, this, [this, &guard, handler] { guard.Run([this, handler] { (this->*handler)(); }); });
+  const auto onClick = [this, &guard](QPushButton* button, auto handler) {
+    connect(button, &QPushButton::clicked, this, [&guard, handler] { guard.Run(handler); });
   };
-  onClick(group_.ZAHomebtn, &ZAxisController::ZAHomebtnClick);
-  onClick(group_.ZStepUpbtn, &ZAxisController::ZStepUpbtnClick);
-  onClick(group_.ZStepDownbtn, &ZAxisController::ZJogDownbtnClick);
-  onClick(group_.ZStopbtn, &ZAxisController::ZStopbtnClick);
-  onClick(group_.ZAxisPosReset, &ZAxisController::ZAxisPosResetClick);
+  onClick(group_.ZAHomebtn, [this] { ZAHomebtnClick(); });
+  onClick(group_.ZStepUpbtn, [this] { ZStepUpbtnClick(); });
+  onClick(group_.ZStepDownbtn, [this] { ZJogDownbtnClick(); });
+  onClick(group_.ZStopbtn, [this] { ZStopbtnClick(); });
+  onClick(group_.ZAxisPosReset, [this] { ZAxisPosResetClick(); });
   // The jog buttons are watched rather than clicked: any mouse button starts the move,
   // and the end of the hold is seen however it comes.
   group_.ZJogUpbtn->installEventFilter(this);
