@@ -13,8 +13,11 @@
 #include "app/UnwiredControls.h"
 #include "config/SettingsLoad.h"
 #include "config/EnergyController.h"
+#include "control/AutoFocusController.h"
 #include "control/EntryFieldController.h"
 #include "control/LaserController.h"
+#include "control/TurretController.h"
+#include "control/ZAxisController.h"
 #include "link/LineFormat.h"
 #include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
@@ -99,6 +102,12 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   energy_ = std::make_unique<EnergyController>(context_, *view_->Lasergrp, *view_->EnergyAdjKTZgrp);
   fields_ = std::make_unique<EntryFieldController>(
       context_, EntryFieldsOf(*view_), [this](int wavelength) { energy_->SetEnergyLevel(wavelength); });
+  ZAxisGroup& z = *view_->ZAxisgrp;
+  const AutoFocusNeighbours reloaded{z.ZAxisActiveSpeedEdit, z.PostHomePosEdit,
+                                     view_->Turretgrp->StepOffsetEdit, z.ZAxisMovementgrp};
+  autoFocus_ = std::make_unique<AutoFocusController>(context_, *view_->AutoFocusgrp, reloaded, *fields_);
+  zAxis_ = std::make_unique<ZAxisController>(context_, z, *fields_, *autoFocus_);
+  turret_ = std::make_unique<TurretController>(context_, *view_->Turretgrp, *fields_, *autoFocus_);
   connect(view_->UnlockSystemMenu, &QAction::triggered, this,
           [this] { Guarded([this] { unlock_->UnlockSystemMenuClick(); }); });
   serviceForm_ = new TServiceForm(this);
@@ -269,6 +278,8 @@ void TMainForm::TaskTimerTimer() {
 
 void TMainForm::ExitApp() {
   if (ending_ || ComPort.InUse()) return;
+  // The queue is not sent any more: a jog still held stops before the exit lines.
+  Guarded([this] { zAxis_->StopJogBeforeExit(); });
   // Each step runs even when the one before it failed: the laser's enable must go off.
   Guarded([this] {
     Comm.SendCommand("TOP 2");

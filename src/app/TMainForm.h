@@ -26,6 +26,7 @@ class QTextEdit;
 
 namespace tarvix {
 
+class AutoFocusController;
 class CommandTerminal;
 class EnergyController;
 class EntryFieldController;
@@ -38,6 +39,8 @@ class SettingsLoad;
 class StatusPoll;
 class TerminalEchoList;
 class TServiceForm;
+class TurretController;
+class ZAxisController;
 
 class TMainForm : public QMainWindow,
                   private TaskHost,
@@ -144,6 +147,9 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<LaserController> laser_;
   std::unique_ptr<EnergyController> energy_;
   std::unique_ptr<EntryFieldController> fields_;
+  std::unique_ptr<AutoFocusController> autoFocus_;
+  std::unique_ptr<ZAxisController> zAxis_;
+  std::unique_ptr<TurretController> turret_;
   std::unique_ptr<SettingsLoad> load_;
   std::unique_ptr<StatusPoll> poll_;
   TServiceForm* serviceForm_;  // a window of its own, owned by this one
