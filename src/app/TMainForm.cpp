@@ -21,6 +21,7 @@
 #include "link/platform/Environment.h"
 #include "status/StatusPoll.h"
 #include "utilities/LaserUnlock.h"
+#include "utilities/RecipeMenu.h"
 
 namespace tarvix {
 namespace {
@@ -87,7 +88,6 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   echo_ = std::make_unique<TerminalEchoList>(view_->TerminalBoxgrp->ResponseList);
   Comm.SetEcho(echo_.get());
   terminal_ = std::make_unique<CommandTerminal>(context_, *view_->TerminalBoxgrp);
-  load_ = std::make_unique<SettingsLoad>(context_, *this);
   poll_ = std::make_unique<StatusPoll>(context_, StatusDisplaysOf(*view_));
   unlock_ = std::make_unique<LaserUnlock>(context_, view_->UnlockSystemMenu);
   laser_ = std::make_unique<LaserController>(context_, *view_->Lasergrp, *unlock_);
@@ -95,6 +95,13 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   energy_ = std::make_unique<EnergyController>(context_, *view_->Lasergrp, *view_->EnergyAdjKTZgrp);
   fields_ = std::make_unique<EntryFieldController>(
       context_, EntryFieldsOf(*view_), [this](int wavelength) { energy_->SetEnergyLevel(wavelength); });
+  SettingsHooks hooks;
+  hooks.SetLastAccepted = [this](const std::string& field, double value) { fields_->SetLastAccepted(field, value); };
+  hooks.StorePulseMode = [this](int mode) { laser_->StoredPulseMode = mode; };
+  load_ = std::make_unique<SettingsLoad>(context_, *this, std::move(hooks));
+  recipes_ = std::make_unique<RecipeMenu>(
+      context_, RecipeMenuItems{view_->SaveItems, view_->RecallItems, view_->Default01, view_->Refresh1},
+      [this](int recipe) { Queue.RequestRecall(recipe); });
   connect(view_->UnlockSystemMenu, &QAction::triggered, this,
           [this] { Guarded([this] { unlock_->UnlockSystemMenuClick(); }); });
 

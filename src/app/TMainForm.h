@@ -32,6 +32,7 @@ class EntryFieldController;
 class LaserController;
 class LaserUnlock;
 class MainFormView;
+class RecipeMenu;
 class Relauncher;
 class SettingsLoad;
 class StatusPoll;
@@ -141,6 +142,7 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<EnergyController> energy_;
   std::unique_ptr<EntryFieldController> fields_;
   std::unique_ptr<SettingsLoad> load_;
+  std::unique_ptr<RecipeMenu> recipes_;
   std::unique_ptr<StatusPoll> poll_;
 };
 

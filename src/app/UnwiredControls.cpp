@@ -24,9 +24,7 @@ UnwiredList UnwiredControls(MainFormView& v) {
        v.Turretgrp->TStepNeg, v.Turretgrp->TurretStepAdj, v.Turretgrp->TStepPos,
        v.Turretgrp->SetObjPos[0], v.Turretgrp->SetObjPos[1], v.Turretgrp->SetObjPos[2],
        v.Turretgrp->SetObjPos[3], v.Turretgrp->SetObjPos[4], v.Turretgrp->SetObjPos[5]},
-      {v.CaptureScreenShot1, v.Save11, v.Save21, v.Save31, v.Save41, v.Save51, v.Save61,
-       v.Default01, v.Recall11, v.Recall21, v.REcall31, v.REcall41, v.Recall51, v.Recall61,
-       v.Refresh1, v.Service1, v.ServiceWindowMenu, v.About1}};
+      {v.CaptureScreenShot1, v.Service1, v.ServiceWindowMenu, v.About1}};
 }
 
 void DisableUnwiredControls(MainFormView& view) {
