@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "config/SystemInfoGroup.h"
 #include "control/LabeledEdit.h"
 #include "control/RadioGroup.h"
 #include "widgets/TPlusSpinEdit.h"
@@ -303,6 +305,32 @@ TEST_F(SettingsLoad, TheRateLimitIsFiftyWithoutTheQueryAndAHundredOnAnRv10Unaske
   form->Initialize();
   EXPECT_EQ(CountOf(unit.transcript(), ";LC:RR:MAX?"), 0);
   EXPECT_EQ(form->View().Lasergrp->RepRateAdj->MaxValue(), 100);
+}
+
+// The rate is assigned before its limit; a rate above the limit of the previous pass
+// still shows as the unit has it once the unit's own limit allows it.
+TEST_F(SettingsLoad, ARateAboveTheOldLimitShowsOnceTheNewLimitAllowsIt) {
+  auto& unit = StartOn(Unit("RV-40", [](auto& c) { c.repRateMax = 150; }));
+  unit.setReplyOverride("RR:MAX?", "?");
+  form->Initialize();
+  ASSERT_EQ(form->View().Lasergrp->RepRateAdj->MaxValue(), 50);
+  unit.clearReplyOverride("RR:MAX?");
+  unit.withStation([](sim::SimStation& s) { s.settings().repRate = 120; });
+  form->Initialize();
+  EXPECT_EQ(form->View().Lasergrp->RepRateAdj->MaxValue(), 150);
+  EXPECT_EQ(form->View().Lasergrp->RepRateAdj->Value(), 120);
+  EXPECT_EQ(form->Queue.Count(), 0);
+}
+
+TEST_F(SettingsLoad, InDemoModeRefreshSendsNothingAndThePollStaysOff) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  ASSERT_TRUE(Start({"-demo"}));
+  form->StatusTimer.stop();
+  unit.clearTranscript();
+  form->View().Refresh1->trigger();
+  EXPECT_TRUE(unit.transcript().empty());
+  EXPECT_FALSE(form->StatusTimer.isActive());
+  EXPECT_EQ(form->View().SystemInfoGrp->SerialNumberlbl->text(), "Serial Number: 1234");
 }
 
 TEST_F(SettingsLoad, WavelengthTwoOnAGreenDeepUvUnitSelectsGreen) {
