@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -320,6 +321,21 @@ TEST_F(SettingsLoad, ARateAboveTheOldLimitShowsOnceTheNewLimitAllowsIt) {
   EXPECT_EQ(form->View().Lasergrp->RepRateAdj->MaxValue(), 150);
   EXPECT_EQ(form->View().Lasergrp->RepRateAdj->Value(), 120);
   EXPECT_EQ(form->Queue.Count(), 0);
+}
+
+// The pulse mode read from the unit is the one the Fire button goes by: a single shot
+// never shows "Stop".
+TEST_F(SettingsLoad, ThePulseModeReadFromTheUnitIsTheOneFireGoesBy) {
+  auto& unit = StartOn(Unit("RV-20"));
+  unit.withStation([](sim::SimStation& s) { s.settings().pulseMode = 1; });
+  form->View().Refresh1->trigger();
+  ASSERT_EQ(form->View().Lasergrp->SystemModeSel->currentIndex(), 1);
+  QPushButton* fire = form->View().Lasergrp->FireStopbtn;
+  fire->setEnabled(true);  // as a poll of the armed unit leaves it
+  fire->click();
+  EXPECT_EQ(fire->text(), "Fire");
+  EXPECT_EQ(form->Queue.Count(), 1);
+  EXPECT_EQ(form->Queue.Slot(0), "FL 2");
 }
 
 TEST_F(SettingsLoad, InDemoModeRefreshSendsNothingAndThePollStaysOff) {
