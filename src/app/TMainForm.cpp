@@ -13,8 +13,11 @@
 #include "app/UnwiredControls.h"
 #include "config/SettingsLoad.h"
 #include "config/EnergyController.h"
+#include "control/AutoFocusController.h"
 #include "control/EntryFieldController.h"
 #include "control/LaserController.h"
+#include "control/TurretController.h"
+#include "control/ZAxisController.h"
 #include "link/LineFormat.h"
 #include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
@@ -95,9 +98,18 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   energy_ = std::make_unique<EnergyController>(context_, *view_->Lasergrp, *view_->EnergyAdjKTZgrp);
   fields_ = std::make_unique<EntryFieldController>(
       context_, EntryFieldsOf(*view_), [this](int wavelength) { energy_->SetEnergyLevel(wavelength); });
+  ZAxisGroup& z = *view_->ZAxisgrp;
+  autoFocus_ = std::make_unique<AutoFocusController>(
+      context_, *view_->AutoFocusgrp,
+      AutoFocusNeighbours{z.ZAxisActiveSpeedEdit, z.PostHomePosEdit, view_->Turretgrp->StepOffsetEdit, z.ZAxisMovementgrp},
+      *fields_);
+  zAxis_ = std::make_unique<ZAxisController>(context_, z, *fields_, *autoFocus_);
+  turret_ = std::make_unique<TurretController>(context_, *view_->Turretgrp, *fields_, *autoFocus_);
   SettingsHooks hooks;
+  hooks.RecallAFSettings = [this] { autoFocus_->RecallAFSettings(); };
   hooks.SetLastAccepted = [this](const std::string& field, double value) { fields_->SetLastAccepted(field, value); };
   hooks.StorePulseMode = [this](int mode) { laser_->StoredPulseMode = mode; };
+  hooks.StoreObjective = [this](int objective) { turret_->SelectedObjective = objective; };
   load_ = std::make_unique<SettingsLoad>(context_, *this, std::move(hooks));
   recipes_ = std::make_unique<RecipeMenu>(
       context_, RecipeMenuItems{view_->SaveItems, view_->RecallItems, view_->Default01, view_->Refresh1},
@@ -259,6 +271,8 @@ void TMainForm::TaskTimerTimer() {
 
 void TMainForm::ExitApp() {
   if (ending_ || ComPort.InUse()) return;
+  // The queue is not sent any more: a jog still held stops before the exit lines.
+  Guarded([this] { zAxis_->StopJogBeforeExit(); });
   // Each step runs even when the one before it failed: the laser's enable must go off.
   Guarded([this] {
     Comm.SendCommand("TOP 2");

@@ -26,6 +26,7 @@ class QTextEdit;
 
 namespace tarvix {
 
+class AutoFocusController;
 class CommandTerminal;
 class EnergyController;
 class EntryFieldController;
@@ -37,6 +38,8 @@ class Relauncher;
 class SettingsLoad;
 class StatusPoll;
 class TerminalEchoList;
+class TurretController;
+class ZAxisController;
 
 class TMainForm : public QMainWindow,
                   private TaskHost,
@@ -141,6 +144,9 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<LaserController> laser_;
   std::unique_ptr<EnergyController> energy_;
   std::unique_ptr<EntryFieldController> fields_;
+  std::unique_ptr<AutoFocusController> autoFocus_;
+  std::unique_ptr<ZAxisController> zAxis_;
+  std::unique_ptr<TurretController> turret_;
   std::unique_ptr<SettingsLoad> load_;
   std::unique_ptr<RecipeMenu> recipes_;
   std::unique_ptr<StatusPoll> poll_;

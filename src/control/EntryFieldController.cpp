@@ -39,6 +39,10 @@ EntryFieldController::EntryFieldController(PanelContext& context,
     if (!field) throw std::logic_error("no entry field " + edit->objectName().toStdString());
     fields_[edit] = field;
     edit->installEventFilter(this);
+    // A field that starts with a number ("1": the Z step amount, the post-home position,
+    // the magnification) starts with it as its last accepted value.
+    if (const auto start = DecideLeave(*field, edit->text().toLatin1().toStdString()).Value)
+      SetLastAccepted(field->Name, *start);
   }
 }
 

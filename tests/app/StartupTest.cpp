@@ -59,7 +59,8 @@ TEST_F(Startup, ControlsWithoutBehaviourStayDisabledAfterEveryLoad) {
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
     const UnwiredList unwired = UnwiredControls(form->View());
-    EXPECT_GT(unwired.widgets.size(), 15u);
+    // Every control of the groups has its behaviour now; some menu items still wait.
+    EXPECT_FALSE(unwired.items.empty());
     for (QWidget* w : unwired.widgets) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (QAction* a : unwired.items) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     // What works stays live.
