@@ -18,7 +18,9 @@
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
 #include "config/SystemInfoGroup.h"
+#include "control/AutoFocusGroup.h"
 #include "control/LabeledEdit.h"
+#include "control/ZAxisGroup.h"
 #include "control/RadioGroup.h"
 #include "widgets/TPlusSpinEdit.h"
 
@@ -223,6 +225,27 @@ TEST_F(SettingsLoad, EachModelSendsExactlyItsPassAndShowsTheStationsValues) {
     EXPECT_TRUE(dialogs.shown.empty());
     form.reset();
   }
+}
+
+// The RV-20's auto-focus and Z settings come back with the pass: the post-home position in
+// tenths, and a mode that moves the Z motor by itself hides the manual movement box.
+TEST_F(SettingsLoad, AnRv20ShowsItsPostHomePositionAndHidesTheMovementBoxInAutoZModes) {
+  auto& unit = StartOn(Unit("RV-20"));
+  MainFormView& v = form->View();
+  unit.withStation([](sim::SimStation& s) {
+    s.settings().postHome = 125;
+    s.settings().afMode = 3;
+  });
+  v.Refresh1->trigger();
+  EXPECT_EQ(v.ZAxisgrp->PostHomePosEdit->text(), "12.5");
+  EXPECT_EQ(v.AutoFocusgrp->AutoFocusModeSel->currentIndex(), 3);
+  EXPECT_FALSE(v.ZAxisgrp->ZAxisMovementgrp->isVisibleTo(form.get()));
+  EXPECT_EQ(CountOf(unit.transcript(), ";LC:AEN 3"), 0) << "setting the selector sends nothing";
+
+  unit.withStation([](sim::SimStation& s) { s.settings().afMode = 1; });
+  v.Refresh1->trigger();
+  EXPECT_TRUE(v.ZAxisgrp->ZAxisMovementgrp->isVisibleTo(form.get()));
+  ExpectPassEnded();
 }
 
 // The values the pass stores are the ones a refused entry falls back to.
