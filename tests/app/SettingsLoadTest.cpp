@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -218,6 +219,17 @@ TEST_F(SettingsLoad, EachModelSendsExactlyItsPassAndShowsTheStationsValues) {
     SCOPED_TRACE(c.name);
     ComFolder folder;
     auto& unit = StartOn(c.unit, folder);
+    {
+      // Controls away from the unit's values, so that the pass changes each of them; a
+      // change made by code runs no handler here.
+      LaserGroup& laser = *form->View().Lasergrp;
+      const QSignalBlocker quietEnable(laser.LaserEnableBtn);
+      const QSignalBlocker quietMode(laser.SystemModeSel);
+      laser.LaserEnableBtn->setChecked(false);
+      laser.SystemModeSel->setCurrentIndex(0);
+      form->View().Turretgrp->ObjSelect->SetItemIndex(0);
+      form->View().EnergyAdjKTZgrp->WavelengthSel->SetItemIndex(-1);
+    }
     form->Initialize();  // the pass again, as Refresh and a recall run it
     EXPECT_EQ(unit.transcript(), c.lines);
     ExpectPassEnded();
