@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "config/ModelProfile.h"
 #include "config/ProbeSequence.h"
 #include "config/SettingReplies.h"
 #include "config/SettingsPlan.h"

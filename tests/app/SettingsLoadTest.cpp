@@ -373,15 +373,22 @@ TEST_F(SettingsLoad, ThePulseModeReadFromTheUnitIsTheOneFireGoesBy) {
   EXPECT_EQ(form->Queue.Slot(0), "FL 2");
 }
 
-TEST_F(SettingsLoad, InDemoModeRefreshSendsNothingAndThePollStaysOff) {
+TEST_F(SettingsLoad, InDemoModeThePassSendsNothingAndThePollStaysOff) {
   auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
   ASSERT_TRUE(Start({"-demo"}));
   form->StatusTimer.stop();
   unit.clearTranscript();
   form->View().Refresh1->trigger();
   EXPECT_TRUE(unit.transcript().empty());
+  // "LR 0" goes where every command of a demo panel goes; the pass after it sends nothing.
+  form->View().Default01->trigger();
+  // A demo panel waits for no reply: the line reaches the unit a moment later.
+  ASSERT_TRUE(unit.waitForLines(1, std::chrono::milliseconds(2000)));
+  QTest::qWait(100);
+  EXPECT_EQ(unit.transcript(), (WireLines{";LC:LR 0"}));
   EXPECT_FALSE(form->StatusTimer.isActive());
   EXPECT_EQ(form->View().SystemInfoGrp->SerialNumberlbl->text(), "Serial Number: 1234");
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Entering Demo Mode"}));
 }
 
 TEST_F(SettingsLoad, WavelengthTwoOnAGreenDeepUvUnitSelectsGreen) {
