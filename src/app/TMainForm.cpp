@@ -99,10 +99,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   fields_ = std::make_unique<EntryFieldController>(
       context_, EntryFieldsOf(*view_), [this](int wavelength) { energy_->SetEnergyLevel(wavelength); });
   ZAxisGroup& z = *view_->ZAxisgrp;
-  autoFocus_ = std::make_unique<AutoFocusController>(
-      context_, *view_->AutoFocusgrp,
-      AutoFocusNeighbours{z.ZAxisActiveSpeedEdit, z.PostHomePosEdit, view_->Turretgrp->StepOffsetEdit, z.ZAxisMovementgrp},
-      *fields_);
+  const AutoFocusNeighbours reloaded{z.ZAxisActiveSpeedEdit, z.PostHomePosEdit,
+                                     view_->Turretgrp->StepOffsetEdit, z.ZAxisMovementgrp};
+  autoFocus_ = std::make_unique<AutoFocusController>(context_, *view_->AutoFocusgrp, reloaded, *fields_);
   zAxis_ = std::make_unique<ZAxisController>(context_, z, *fields_, *autoFocus_);
   turret_ = std::make_unique<TurretController>(context_, *view_->Turretgrp, *fields_, *autoFocus_);
   SettingsHooks hooks;

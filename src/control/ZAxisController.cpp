@@ -11,6 +11,11 @@
 #include "link/ErrorGuard.h"
 
 namespace tarvix {
+namespace {
+
+constexpr int kStopRetryMs = 20;
+
+}  // namespace
 
 ZAxisController::ZAxisController(PanelContext& context, ZAxisGroup& group, EntryFieldController& fields,
                                  AutoFocusController& autoFocus)
@@ -28,6 +33,13 @@ ZAxisController::ZAxisController(PanelContext& context, ZAxisGroup& group, Entry
   // and the end of the hold is seen however it comes.
   group_.ZJogUpbtn->installEventFilter(this);
   group_.ZJogDwnbtn->installEventFilter(this);
+  stopRetry_.setSingleShot(true);
+  stopRetry_.setInterval(kStopRetryMs);
+  connect(&stopRetry_, &QTimer::timeout, this, [this, &guard] {
+    guard.Run([this] {
+      if (stopWaiting_) QueueStop();
+    });
+  });
 }
 
 void ZAxisController::ZAHomebtnClick() {
@@ -49,15 +61,32 @@ void ZAxisController::ZStopbtnClick() { Queue(kZStopCommand); }
 void ZAxisController::ZAxisPosResetClick() { Queue(kZPositionResetCommand); }
 
 void ZAxisController::JogPressed(ZDirection direction) {
+  if (stopWaiting_) QueueStop();  // the stop of the jog before goes first
   if (const auto command = jog_.Press(direction)) Queue(*command);
 }
 
 void ZAxisController::EndJog() {
-  if (const auto command = jog_.End()) Queue(*command);
+  if (jog_.End()) QueueStop();
+}
+
+void ZAxisController::QueueStop() {
+  // A configuration pass drops every command it does not send itself (and may hide the
+  // jog buttons while a jog is held): the stop waits for the pass to end.
+  if (context_.Comm.CommandsInhibited) {
+    stopWaiting_ = true;
+    stopRetry_.start();
+    return;
+  }
+  stopWaiting_ = false;
+  stopRetry_.stop();
+  Queue(kZStopCommand);
 }
 
 void ZAxisController::StopJogBeforeExit() {
-  if (const auto command = jog_.End()) context_.Comm.SendCommand(*command);
+  if (!jog_.End() && !stopWaiting_) return;
+  stopWaiting_ = false;
+  stopRetry_.stop();
+  context_.Comm.SendCommand(kZStopCommand);
 }
 
 void ZAxisController::Queue(const std::string& command) { context_.Commands.QueuedCommandToPort(command); }

@@ -5,6 +5,7 @@
 // closing all end a held jog with "ZST".
 
 #include <QObject>
+#include <QTimer>
 
 #include "control/ZAxisRules.h"
 
@@ -45,6 +46,8 @@ class ZAxisController : public QObject {
 
  private:
   void JogPressed(ZDirection direction);
+  // Queues "ZST", or waits for commands to be allowed again.
+  void QueueStop();
   void Queue(const std::string& command);
 
   PanelContext& context_;
@@ -52,6 +55,8 @@ class ZAxisController : public QObject {
   EntryFieldController& fields_;
   AutoFocusController& autoFocus_;
   JogRule jog_;
+  bool stopWaiting_ = false;  // a stop came while commands were inhibited
+  QTimer stopRetry_;
 };
 
 }  // namespace tarvix

@@ -28,6 +28,19 @@ class Turret : public MotionFixture {
   }
 };
 
+TEST_F(Turret, TheMotionAndOpticsControlsAreLiveAfterTheLoad) {
+  StartWith(sim::SimConfig::forModel("RV-20"));
+  form->Initialize();  // and after every later load
+  MainFormView& v = View();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           v.ZAxisgrp->ZAHomebtn, v.ZAxisgrp->ZJogUpbtn, v.ZAxisgrp->ZJogDwnbtn, v.ZAxisgrp->ZStepUpbtn,
+           v.ZAxisgrp->ZStepDownbtn, v.ZAxisgrp->ZStopbtn, v.ZAxisgrp->ZAxisPosReset,
+           v.AutoFocusgrp->AutoFocusModeSel, v.AutoFocusgrp->AFCalibratebtn, Group().THomebtn, Group().Button1,
+           Group().ObjSelect, Group().TurretEnCal}) {
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  }
+}
+
 TEST_F(Turret, TheThirdObjectiveQueuesTop3AfterTheRv20ReloadsItsFocusSettings) {
   auto& unit = StartWith(sim::SimConfig::forModel("RV-20"));
   ASSERT_EQ(Group().ObjSelect->Count(), 4);

@@ -130,6 +130,26 @@ TEST_F(ZAxis, AJogWhoseReleaseIsLostStillEndsWithTheStop) {
   }
 }
 
+// A configuration pass (a recipe recall served while the button is held, say) drops the
+// commands it does not send itself and may hide the movement group: the stop waits.
+TEST_F(ZAxis, AStopDueWhileCommandsAreInhibitedGoesOutOnceTheyAreAllowed) {
+  auto& unit = StartWith(sim::SimConfig::forModel("RV-20"));
+  QTest::mousePress(Group().ZJogUpbtn, Qt::LeftButton);
+  Drain();
+  form->Comm.CommandsInhibited = true;
+  Group().ZAxisMovementgrp->setVisible(false);
+  QTest::qWait(100);
+  Drain();
+  EXPECT_EQ(unit.transcript(), std::vector<std::string>{";LC:ZCM -"});
+  form->Comm.CommandsInhibited = false;
+  ASSERT_TRUE(RunUntil([&] { return form->Queue.WorkWaiting(); }));
+  Drain();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:ZCM -", ";LC:ZST"}));
+  EXPECT_FALSE(Moving(unit));
+  QTest::qWait(100);
+  EXPECT_FALSE(form->Queue.WorkWaiting());  // once
+}
+
 TEST_F(ZAxis, AJogHeldWhileThePanelClosesStopsBeforeTheExitLines) {
   auto& unit = StartWith(sim::SimConfig::forModel("RV-20"));
   QTest::mousePress(Group().ZJogDwnbtn, Qt::LeftButton);
