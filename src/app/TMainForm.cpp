@@ -10,7 +10,6 @@
 #include "app/MainFormView.h"
 #include "app/Relauncher.h"
 #include "app/TerminalEchoList.h"
-#include "app/UnwiredControls.h"
 #include "config/SettingsLoad.h"
 #include "config/EnergyController.h"
 #include "control/AutoFocusController.h"
@@ -27,6 +26,7 @@
 #include "status/TServiceForm.h"
 #include "utilities/AboutBox.h"
 #include "utilities/LaserUnlock.h"
+#include "utilities/RecipeMenu.h"
 #include "utilities/ScreenCapture.h"
 
 namespace tarvix {
@@ -90,11 +90,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   ComPort.OnTimeout = [this](TCVComPort&) { ComPortTimeout(); };
   ComPort.ProcessMessages = [] { QCoreApplication::processEvents(); };
 
-  DisableUnwiredControls(*view_);
   echo_ = std::make_unique<TerminalEchoList>(view_->TerminalBoxgrp->ResponseList);
   Comm.SetEcho(echo_.get());
   terminal_ = std::make_unique<CommandTerminal>(context_, *view_->TerminalBoxgrp);
-  load_ = std::make_unique<SettingsLoad>(context_, *this);
   poll_ = std::make_unique<StatusPoll>(context_, StatusDisplaysOf(*view_));
   unlock_ = std::make_unique<LaserUnlock>(context_, view_->UnlockSystemMenu);
   laser_ = std::make_unique<LaserController>(context_, *view_->Lasergrp, *unlock_);
@@ -108,6 +106,15 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   autoFocus_ = std::make_unique<AutoFocusController>(context_, *view_->AutoFocusgrp, reloaded, *fields_);
   zAxis_ = std::make_unique<ZAxisController>(context_, z, *fields_, *autoFocus_);
   turret_ = std::make_unique<TurretController>(context_, *view_->Turretgrp, *fields_, *autoFocus_);
+  SettingsHooks hooks;
+  hooks.RecallAFSettings = [this] { autoFocus_->RecallAFSettings(); };
+  hooks.SetLastAccepted = [this](const std::string& field, double value) { fields_->SetLastAccepted(field, value); };
+  hooks.StorePulseMode = [this](int mode) { laser_->StoredPulseMode = mode; };
+  hooks.StoreObjective = [this](int objective) { turret_->SelectedObjective = objective; };
+  load_ = std::make_unique<SettingsLoad>(context_, *this, std::move(hooks));
+  recipes_ = std::make_unique<RecipeMenu>(
+      context_, RecipeMenuItems{view_->SaveItems, view_->RecallItems, view_->Default01, view_->Refresh1},
+      [this](int recipe) { Queue.RequestRecall(recipe); });
   connect(view_->UnlockSystemMenu, &QAction::triggered, this,
           [this] { Guarded([this] { unlock_->UnlockSystemMenuClick(); }); });
   serviceForm_ = new TServiceForm(this);
@@ -223,8 +230,6 @@ void TMainForm::ClearTerminal() { echo_->Clear(); }
 void TMainForm::ParseIDN() { ReadIdentity(context_); }
 
 void TMainForm::Initialize() {
-  // The pass shows what the model has; what has no behaviour yet stays disabled.
-  ScopeExit disable([this] { DisableUnwiredControls(*view_); });
   load_->Initialize();
 }
 

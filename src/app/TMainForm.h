@@ -33,6 +33,7 @@ class EntryFieldController;
 class LaserController;
 class LaserUnlock;
 class MainFormView;
+class RecipeMenu;
 class Relauncher;
 class ServiceController;
 class SettingsLoad;
@@ -151,6 +152,7 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<ZAxisController> zAxis_;
   std::unique_ptr<TurretController> turret_;
   std::unique_ptr<SettingsLoad> load_;
+  std::unique_ptr<RecipeMenu> recipes_;
   std::unique_ptr<StatusPoll> poll_;
   TServiceForm* serviceForm_;  // a window of its own, owned by this one
   std::unique_ptr<ServiceController> service_;

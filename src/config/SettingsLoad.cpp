@@ -5,6 +5,7 @@
 #include "config/LayoutApply.h"
 #include "config/PanelContext.h"
 #include "config/ProbeSequence.h"
+#include "config/SettingsPlan.h"
 #include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/ScopeExit.h"
@@ -37,9 +38,10 @@ void SettingsLoad::Initialize() {
 void SettingsLoad::Pass() {
   Communication& comm = context_.Comm;
   PanelState& state = context_.State;
-  const ProbeReplies replies = QueryUnit(comm, state.Identity, state.Traits);
-  // What the replies before an error decide is laid out all the same.
+  const ProbeReplies replies = QueryUnit(comm, state.Identity, state.Traits, hooks_.RecallAFSettings);
+  // What the replies before an error decide is laid out and filled all the same.
   LayOutForUnit(window_, state, replies, TARVIX_FILE_VERSION, context_.Port.Port());
+  ApplySettingsPlan(window_, state, PlanSettings(state.Identity, state.Traits, replies, state.Energy), hooks_);
   if (replies.Failure) std::rethrow_exception(replies.Failure);
 
   comm.CommandsInhibited = false;

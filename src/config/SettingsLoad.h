@@ -5,11 +5,16 @@
 // back; the probes' own setting commands go out in short windows.
 //
 // Query, plan, apply: the probe sequence (ProbeSequence.h) gathers the replies, the
-// layout plan (LayoutPlan.h) decides from them, and LayoutApply carries the plan out on
-// the window. A pass that an error ends part-way lays the window out as far as the
-// replies reach, then reports the error.
+// layout plan (LayoutPlan.h) and the settings plan (SettingsPlan.h) decide from them,
+// and LayoutApply and SettingsApply carry the plans out on the window. A pass that an
+// unreadable reply ends part-way lays the window out and fills it as far as the replies
+// reach, then reports the error, naming the setting; commands are allowed again and the
+// status timer runs, so the panel never stays mute.
 
 #include <string>
+#include <utility>
+
+#include "config/SettingsApply.h"
 
 class QMainWindow;
 
@@ -22,7 +27,8 @@ void ReadIdentity(PanelContext& context);
 
 class SettingsLoad {
  public:
-  SettingsLoad(PanelContext& context, QMainWindow& window) : context_(context), window_(window) {}
+  SettingsLoad(PanelContext& context, QMainWindow& window, SettingsHooks hooks = {})
+      : context_(context), window_(window), hooks_(std::move(hooks)) {}
 
   void Initialize();
 
@@ -31,6 +37,7 @@ class SettingsLoad {
 
   PanelContext& context_;
   QMainWindow& window_;
+  SettingsHooks hooks_;
 };
 
 }  // namespace tarvix

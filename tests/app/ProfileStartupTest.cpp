@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "app/MainFormView.h"
-#include "app/UnwiredControls.h"
 #include "app/PanelFixture.h"
 #include <QCheckBox>
 
@@ -144,17 +143,12 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
     MainFormView& view = panel.View();
 
     EXPECT_EQ(FormOuterSize(panel), c.outerSize);
-    // A name is a control or a menu item; "shown" also means enabled, unless the
-    // control has no behaviour yet and so stays disabled.
-    const UnwiredList unwired = UnwiredControls(view);
+    // A name is a control or a menu item; "shown" also means enabled.
     auto expectVisible = [&](const std::string& name, bool visible) {
       const QString objectName = QString::fromStdString(name);
       if (QWidget* w = panel.findChild<QWidget*>(objectName)) {
         EXPECT_EQ(w->isVisibleTo(&panel), visible) << name;
-        const bool isUnwired = std::find(unwired.widgets.begin(), unwired.widgets.end(), w) != unwired.widgets.end();
-        if (visible) {
-          EXPECT_EQ(w->isEnabled(), !isUnwired) << name;
-        }
+        if (visible) EXPECT_TRUE(w->isEnabled()) << name;
       } else if (QAction* a = panel.findChild<QAction*>(objectName)) {
         EXPECT_EQ(a->isVisible(), visible) << name;
       } else {
@@ -182,22 +176,30 @@ TEST_F(Profiles, TheConfigurationPassSendsExactlyItsLinesPerModel) {
     return Unit(model, std::move(change));
   };
   const std::vector<std::string> head = {";LC:ID?", ";LC:SEC?", ";LC:XL 1"};
-  const std::vector<std::string> edProbes = {";LC:EM?", ";LC:EM 1", ";LC:EM 2", ";LC:PA?", ";LC:PA 15"};
+  const std::vector<std::string> autoFocus = {";LC:AAS?", ";LC:AHS?", ";LC:ALS?", ";LC:AFT?", ";LC:AFR?",
+                                              ";LC:ADR?", ";LC:ACL?", ";LC:ZCO?", ";LC:AEN?", ";LC:ZPH?"};
+  const std::vector<std::string> edProbes = {";LC:EM?", ";LC:EM 1", ";LC:EM 2", ";LC:ED?",
+                                             ";LC:PA?", ";LC:PA 15", ";LC:SW?"};
+  const std::vector<std::string> turret = {";LC:TNO?", ";LC:TOP?"};
+  const std::vector<std::string> common = {";LC:RR?", ";LC:RR:MAX?", ";LC:EN?", ";LC:BC?",
+                                           ";LC:PM?", ";LC:IL?", ";LC:SP?", ";LC:SA?"};
+  const std::vector<std::string> rv10Common = {";LC:RR?", ";LC:EN?", ";LC:BC?", ";LC:PM?",
+                                               ";LC:IL?", ";LC:SP?", ";LC:SA?"};
   auto join = [](std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
   };
   const std::vector<std::tuple<std::string, sim::SimConfig, std::vector<std::string>>> cases = {
-      {"RV-20", unit("RV-20"), join({head, {";LC:TNO?", ";LC:SA?", ";LC:FL 0"}})},
-      {"RV-10", unit("RV-10"), join({head, {";LC:PA?", ";LC:SA?", ";LC:FL 0"}})},
-      {"RV-30", unit("RV-30"), join({head, edProbes, {";LC:TSS?", ";LC:TNO?", ";LC:SA?", ";LC:FL 0"}})},
-      {"RV-40", unit("RV-40"), join({head, edProbes, {";LC:SA?", ";LC:FL 0"}})},
+      {"RV-20", unit("RV-20"), join({head, autoFocus, {";LC:ZHS?", ";LC:BL 0,0"}, turret, common, {";LC:FL 0"}})},
+      {"RV-10", unit("RV-10"), join({head, {";LC:PA?", ";LC:BL 0,0"}, rv10Common, {";LC:FL 0"}})},
+      {"RV-30", unit("RV-30"), join({head, edProbes, {";LC:TSS?"}, turret, common, {";LC:FL 0"}})},
+      {"RV-40", unit("RV-40"), join({head, edProbes, common, {";LC:FL 0"}})},
       {"RV-40 without energy mode or polarization",
        unit("RV-40", [](auto& c) { c.energyMode = false; c.polarization = false; }),
-       join({head, {";LC:EM?", ";LC:PA?", ";LC:SA?", ";LC:FL 0"}})},
+       join({head, {";LC:EM?", ";LC:ED?", ";LC:PA?", ";LC:SW?"}, common, {";LC:FL 0"}})},
       {"KTZ with a lock", unit("KTZ-100", [](auto& c) { c.password = "pw"; }),
-       join({head, edProbes, {";LC:SA?", ";LC:PW?", ";LC:FL 0"}})},
+       join({head, edProbes, common, {";LC:PW?", ";LC:FL 0"}})},
   };
   for (const auto& [name, config, lines] : cases) {
     SCOPED_TRACE(name);
@@ -224,13 +226,13 @@ TEST_F(Profiles, APassThatAnErrorEndsLaysOutWhatTheRepliesBeforeItDecide) {
     std::string model;
     std::string key;
     std::string reply;
-    std::string message;
+    std::string named;  // in the box
     QSize outerSize;
     std::function<void(TMainForm&, MainFormView&)> more;
   };
   const std::vector<Case> cases = {
       // The ED layout is there; energy mode and the second column are not.
-      {"EM garbage", "RV-40", "EM?", "zz", "'zz' is not a valid integer value", {1107, 668},
+      {"EM garbage", "RV-40", "EM?", "zz", "the energy mode could not be read", {1107, 668},
        [](TMainForm& f, MainFormView& v) {
          EXPECT_EQ(v.EnergyAdjKTZgrp->geometry(), QRect(135, 66, 177, 120));
          EXPECT_TRUE(v.ZAxisgrp->isHidden());
@@ -240,7 +242,7 @@ TEST_F(Profiles, APassThatAnErrorEndsLaysOutWhatTheRepliesBeforeItDecide) {
          EXPECT_EQ(v.SystemStatusGrp->pos(), QPoint(720, 0));
        }},
       // Energy mode is read; polarization and the second column are not.
-      {"PA with decimals", "RV-30", "PA?", "1.5", "'1.5' is not a valid integer value", {1107, 668},
+      {"PA with decimals", "RV-30", "PA?", "1.5", "the polarization could not be read", {1107, 668},
        [](TMainForm& f, MainFormView& v) {
          EXPECT_TRUE(f.Capabilities.EnergyModeAvailable);
          EXPECT_EQ(v.EnergyAdjKTZgrp->EnergyModegrp->pos(), QPoint(86, 15));
@@ -248,7 +250,7 @@ TEST_F(Profiles, APassThatAnErrorEndsLaysOutWhatTheRepliesBeforeItDecide) {
          EXPECT_EQ(v.SystemInfoGrp->pos(), QPoint(719, 341));
        }},
       // Everything but the unlock.
-      {"PW locked", "KTZ-100", "PW?", "locked", "'locked' is not a valid floating point value", {525, 658},
+      {"PW locked", "KTZ-100", "PW?", "locked", "the laser lock state could not be read", {525, 658},
        [](TMainForm& f, MainFormView& v) {
          EXPECT_FALSE(f.Capabilities.LaserUnlocked);
          EXPECT_TRUE(f.findChild<QAction*>("UnlockSystemMenu")->isVisible());
@@ -267,7 +269,7 @@ TEST_F(Profiles, APassThatAnErrorEndsLaysOutWhatTheRepliesBeforeItDecide) {
     ASSERT_TRUE(panel.FormCreate({}));
     panel.StatusTimer.stop();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, c.message);
+    EXPECT_NE(boxes.shown[0].text.find(c.named), std::string::npos) << boxes.shown[0].text;
     EXPECT_EQ(panel.windowTitle().toStdString(),
               "Corvane Model " + c.model + "  SW Ver: " + TARVIX_FILE_VERSION + " ComPort: 1");
     MainFormView& view = panel.View();

@@ -30,14 +30,18 @@ TEST_F(Resilience, AnUnconvertibleReplyAtStartIsReportedAndThePanelStillPolls) {
     std::string model;
     std::string key;        // the query answered badly
     std::optional<std::string> reply;  // nothing: the unit stays silent
-    std::string message;
+    std::string named;  // in the box: the setting, then the query and the reply
   };
   const std::vector<Case> cases = {
-      {"EM garbage", "RV-40", "EM?", "zz", "'zz' is not a valid integer value"},
-      {"EM silent", "RV-40", "EM?", std::nullopt, "'' is not a valid integer value"},
-      {"PA garbage", "RV-40", "PA?", "zz", "'zz' is not a valid integer value"},
-      {"PA with decimals", "RV-40", "PA?", "1.5", "'1.5' is not a valid integer value"},
-      {"PW locked", "KTZ-100", "PW?", "locked", "'locked' is not a valid floating point value"},
+      {"EM garbage", "RV-40", "EM?", "zz", "the energy mode could not be read. The unit answered \"EM\" with 'zz'"},
+      {"EM silent", "RV-40", "EM?", std::nullopt, "the energy mode could not be read. The unit answered \"EM\" with nothing"},
+      {"ED garbage", "RV-30", "ED?", "zz", "the energy setting could not be read. The unit answered \"ED\" with 'zz'"},
+      {"PA garbage", "RV-40", "PA?", "zz", "the polarization could not be read. The unit answered \"PA\" with 'zz'"},
+      {"PA with decimals", "RV-40", "PA?", "1.5", "the polarization could not be read. The unit answered \"PA\" with '1.5'"},
+      {"IL silent", "RV-10", "IL?", std::nullopt, "the illumination levels could not be read. The unit answered \"IL\" with nothing"},
+      {"SP garbage", "RV-20", "SP?", "zz", "the cut size could not be read. The unit answered \"SP\" with 'zz'"},
+      {"SA garbage", "RV-40B", "SA?", "zz", "the cut angle could not be read. The unit answered \"SA\" with 'zz'"},
+      {"PW locked", "KTZ-100", "PW?", "locked", "the laser lock state could not be read. The unit answered \"PW\" with 'locked'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,7 +55,7 @@ TEST_F(Resilience, AnUnconvertibleReplyAtStartIsReportedAndThePanelStillPolls) {
     ASSERT_TRUE(panel.FormCreate({}));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, DialogKind::Error);
-    EXPECT_EQ(boxes.shown[0].text, c.message);
+    EXPECT_NE(boxes.shown[0].text.find(c.named), std::string::npos) << boxes.shown[0].text;
     EXPECT_FALSE(panel.Comm.CommandsInhibited);
     EXPECT_TRUE(panel.StatusTimer.isActive());
     // The poll runs, and a queued command goes out.

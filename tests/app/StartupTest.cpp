@@ -11,7 +11,6 @@
 
 #include "app/ApplicationSetup.h"
 #include "app/MainFormView.h"
-#include "app/UnwiredControls.h"
 #include "app/PanelFixture.h"
 #include "support/TextMatch.h"
 #include "tarvix_version.h"
@@ -52,18 +51,16 @@ TEST_F(Startup, TheApplicationAddsNothingToTheCaptionAndKeepsThePoint) {
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
 }
 
-TEST_F(Startup, ControlsWithoutBehaviourStayDisabledAfterEveryLoad) {
+TEST_F(Startup, EveryMenuItemIsLiveAfterEveryLoad) {
   // The ED-family layout shows (and so enables) the energy box's controls on every load.
   units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
   ASSERT_TRUE(Start());
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    const UnwiredList unwired = UnwiredControls(form->View());
-    // The groups' controls all have their behaviour now; menu items remain.
-    EXPECT_GT(unwired.widgets.size() + unwired.items.size(), 0u);
-    for (QWidget* w : unwired.widgets) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (QAction* a : unwired.items) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    // What works stays live.
+    // Every item has its behaviour; the model rules only show or hide some of them.
+    const QList<QAction*> items = form->findChildren<QAction*>();
+    EXPECT_GT(items.size(), 20);
+    for (QAction* a : items) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     MainFormView& v = form->View();
     for (QWidget* w : std::initializer_list<QWidget*>{v.TerminalBoxgrp->SendEdit, v.TerminalBoxgrp->SendBtn, v.TerminalBoxgrp->ResponseList}) {
       EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();

@@ -102,7 +102,8 @@ TEST_F(Fields, TheEdFamilyWavelengthAndPolarization) {
   v.EnergyAdjKTZgrp->WavelengthSel->Button(1)->click();
   Enter(v.EnergyAdjKTZgrp->PolarizationAdj, "007");
   form->ProcessTasks();
-  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:ED 0,0,650", ";LC:ED 4,0,650", ";LC:PA 7"}));
+  // The unit's wavelength (green, code 2) came with the start-up pass.
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:ED 2,0,650", ";LC:ED 4,0,650", ";LC:PA 7"}));
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ TEST_F(Laser, AHeldRateButtonQueuesOneCommandPerStepInOrder) {
   Drain();
   const auto lines = unit.transcript();
   ASSERT_GE(lines.size(), 3u);
+  // Up from the unit's own rate, 10 Hz, which the start-up pass loaded.
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i], ";LC:RR " + std::to_string(i + 2) + ".0");
+    EXPECT_EQ(lines[i], ";LC:RR " + std::to_string(i + 11) + ".0");
   }
 }
 
