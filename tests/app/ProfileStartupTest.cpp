@@ -148,7 +148,9 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
       const QString objectName = QString::fromStdString(name);
       if (QWidget* w = panel.findChild<QWidget*>(objectName)) {
         EXPECT_EQ(w->isVisibleTo(&panel), visible) << name;
-        if (visible) EXPECT_TRUE(w->isEnabled()) << name;
+        if (visible) {
+          EXPECT_TRUE(w->isEnabled()) << name;
+        }
       } else if (QAction* a = panel.findChild<QAction*>(objectName)) {
         EXPECT_EQ(a->isVisible(), visible) << name;
       } else {
