@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tarvix {
+namespace platform {
+class LogFile;
+}
 
 class CommLog {
  public:
@@ -52,7 +56,7 @@ class CommLog {
   bool WriteAll(const std::string& bytes);
 
   std::string path_;
-  int fd_ = -1;
+  std::unique_ptr<platform::LogFile> file_;
   bool enabled_ = false;
 };
 
