@@ -7,10 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "link/platform/LogFile.h"
+
 namespace tarvix {
-namespace platform {
-class LogFile;
-}
 
 class CommLog {
  public:
