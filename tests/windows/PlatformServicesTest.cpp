@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "app/platform/KeysHeld.h"
 #include "link/PortMap.h"
@@ -76,13 +77,35 @@ TEST(Win32PortNames, ComNumbersNameTheDeviceNamespace) {
   EXPECT_EQ(ports.PathFor(100), "\\\\.\\COM100");
 }
 
-// Nothing holds a key where the tests run; elsewhere than on Windows' own window
-// system the keyboard is not asked at all.
-TEST(Win32KeysHeld, NoKeyHeldWithoutTheWindowsDesktop) {
-  for (const char* system : {"windows", "offscreen", "xcb", ""}) {
-    const KeysHeld held = ReadKeysHeld(system);
-    EXPECT_FALSE(held.Space) << system;
-    EXPECT_FALSE(held.LeftShift) << system;
+// Presses or releases a key the way the keyboard does.
+void Key(WORD key, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof input);
+}
+
+TEST(Win32KeysHeld, SpaceAndLeftShiftAreReadOnlyUnderWindowsOwnWindowSystem) {
+  struct Case {
+    std::vector<WORD> pressed;
+    bool space, leftShift;
+  };
+  const std::vector<Case> cases = {
+      {{}, false, false},
+      {{VK_SPACE}, true, false},
+      {{VK_LSHIFT}, false, true},
+      {{VK_SPACE, VK_LSHIFT}, true, true},
+  };
+  for (const auto& c : cases) {
+    for (WORD key : c.pressed) Key(key, true);
+    const KeysHeld held = ReadKeysHeld("windows");
+    const KeysHeld elsewhere = ReadKeysHeld("offscreen");
+    for (WORD key : c.pressed) Key(key, false);
+    EXPECT_EQ(held.Space, c.space) << c.pressed.size();
+    EXPECT_EQ(held.LeftShift, c.leftShift) << c.pressed.size();
+    EXPECT_FALSE(elsewhere.Space);
+    EXPECT_FALSE(elsewhere.LeftShift);
   }
 }
 
