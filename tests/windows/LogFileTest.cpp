@@ -61,10 +61,11 @@ TEST_F(Win32LogFile, StartEmptiesTheFileAndLinesEndInCrLf) {
   EXPECT_TRUE(DeleteFileW(path.wstring().c_str()));
 }
 
-TEST_F(Win32LogFile, AFolderOrAMissingFolderIsNoLog) {
+TEST_F(Win32LogFile, AFolderAMissingFolderOrADeviceIsNoLog) {
   const auto folder = dir / "TarvixLogFile_folder.txt";
   std::filesystem::create_directories(folder);
-  for (const auto& path : {folder, dir / "missing" / "TarvixLogFile_x.txt"}) {
+  for (const auto& path : {folder, dir / "missing" / "TarvixLogFile_x.txt",
+                           std::filesystem::path("NUL")}) {
     CommLog log;
     int failures = 0;
     log.OnWriteFailed = [&](const std::string&) { ++failures; };
