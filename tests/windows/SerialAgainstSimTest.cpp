@@ -5,6 +5,9 @@
 //   TARVIX_COM_SILENT   a unit that never answers
 //   TARVIX_COM_HANGUP   a unit that hangs up (its device goes away) on "ID"
 //   TARVIX_COM_NONE     a COM number with nothing behind it
+//   TARVIX_COM_FILE     a COM number that leads to a regular file
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -56,10 +59,11 @@ class Win32Serial : public ::testing::Test {
     silent = PortFromEnvironment("TARVIX_COM_SILENT");
     hangUp = PortFromEnvironment("TARVIX_COM_HANGUP");
     none = PortFromEnvironment("TARVIX_COM_NONE");
-    ASSERT_TRUE(unit && silent && hangUp && none)
+    file = PortFromEnvironment("TARVIX_COM_FILE");
+    ASSERT_TRUE(unit && silent && hangUp && none && file)
         << "run through serial-against-sim.sh, which starts the stations and names the ports";
   }
-  int unit = 0, silent = 0, hangUp = 0, none = 0;
+  int unit = 0, silent = 0, hangUp = 0, none = 0, file = 0;
 };
 
 TEST_F(Win32Serial, TheIdentityExchangeOnTheHandleIsByteExact) {
@@ -76,10 +80,34 @@ TEST_F(Win32Serial, TheIdentityExchangeOnTheHandleIsByteExact) {
   line.parity = platform::LineParity::Even;
   line.handshake = platform::LineHandshake::None;
   EXPECT_TRUE(handle->Apply(line));
+  {
+    // The line as the device now holds it, read through a second handle (Wine does
+    // not keep it out). A pseudo-terminal keeps speed and frame as set, though it sends
+    // no bits; it drops the parity (the DCB's parity is tested on its own).
+    const std::wstring wide(path.begin(), path.end());
+    const HANDLE second = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    DCB held{};
+    held.DCBlength = sizeof held;
+    EXPECT_TRUE(GetCommState(second, &held));
+    CloseHandle(second);
+    EXPECT_EQ(held.BaudRate, 57600u);
+    EXPECT_EQ(held.ByteSize, 8);
+    EXPECT_EQ(held.StopBits, ONESTOPBIT);
+    EXPECT_EQ(held.fOutxCtsFlow, 0u);
+  }
+  const std::string query = ";LC:ID?\r\n";
+  const std::size_t replySize = std::string(kIdentityReply).size();
+
+  // A whole reply in the receive queue, counted, then discarded.
+  ASSERT_EQ(handle->Write(query.data(), query.size()), query.size());
+  const auto start = std::chrono::steady_clock::now();
+  while (handle->BytesQueued() < replySize && MsSince(start) < 5000) handle->WaitReadable(100);
+  EXPECT_EQ(handle->BytesQueued(), replySize);
   handle->Purge();
   EXPECT_EQ(handle->BytesQueued(), 0u);
 
-  const std::string query = ";LC:ID?\r\n";
   ASSERT_EQ(handle->Write(query.data(), query.size()), query.size());
   std::string reply;
   while (reply.find('\r') == std::string::npos && handle->WaitReadable(5000)) {
@@ -133,13 +161,17 @@ TEST_F(Win32Serial, AUnitThatHangsUpEndsTheWaitAtOnce) {
   EXPECT_TRUE(port.TimedOut());
 }
 
-TEST_F(Win32Serial, APortWithNothingBehindItDoesNotOpen) {
-  EXPECT_EQ(platform::SerialHandle::OpenExclusive(PortMap{}.PathFor(none)), nullptr);
-  TCVComPort port;
-  SetUpLikeThePanel(port, none, 100);
-  EXPECT_FALSE(port.Open());
-  EXPECT_FALSE(port.Write("lost"));
-  EXPECT_EQ(port.Read(), "");
+// Nothing there, or a file where a port should be (the script checks that the file
+// stays as it was).
+TEST_F(Win32Serial, APortWithNothingOrAFileBehindItDoesNotOpen) {
+  for (const int number : {none, file}) {
+    EXPECT_EQ(platform::SerialHandle::OpenExclusive(PortMap{}.PathFor(number)), nullptr) << number;
+    TCVComPort port;
+    SetUpLikeThePanel(port, number, 100);
+    EXPECT_FALSE(port.Open()) << number;
+    EXPECT_FALSE(port.Write("lost")) << number;
+    EXPECT_EQ(port.Read(), "") << number;
+  }
 }
 
 }  // namespace

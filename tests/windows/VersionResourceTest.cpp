@@ -2,6 +2,8 @@
 // carries the same resource as the panel.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <winver.h>
 
 #include <gtest/gtest.h>
 
