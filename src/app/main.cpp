@@ -12,15 +12,8 @@
 #include "app/Relauncher.h"
 #include "app/SignalExit.h"
 #include "app/TMainForm.h"
+#include "app/platform/Desktop.h"
 #include "app/platform/KeysHeld.h"
-
-namespace {
-
-bool HasDesktop() {
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -32,7 +25,7 @@ int main(int argc, char* argv[]) {
   for (const auto& unknown : commandLine.Unknown) {
     std::fprintf(stderr, "tarvix-panel: ignoring unknown argument %s\n", unknown.c_str());
   }
-  if (!HasDesktop()) {
+  if (!tarvix::platform::HasDesktop()) {
     std::fputs("tarvix-panel needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.\n"
                "Start it from a desktop, or under a virtual display (xvfb-run -a tarvix-panel).\n",
                stderr);
@@ -44,10 +37,10 @@ int main(int argc, char* argv[]) {
 
   tarvix::QtDialogService dialogs;
   tarvix::ProcessRelauncher relauncher;
-  const bool keyboardReadable = QGuiApplication::platformName() == "xcb";
+  const std::string windowSystem = QGuiApplication::platformName().toStdString();
   tarvix::TMainForm form(dialogs, relauncher,
                          tarvix::LoadPanelConfig(tarvix::DefaultConfigPath()),
-                         [keyboardReadable] { return tarvix::platform::ReadKeysHeld(keyboardReadable); });
+                         [windowSystem] { return tarvix::platform::ReadKeysHeld(windowSystem); });
   dialogs.SetParent(&form);
   tarvix::SignalExit signalExit([&form] { form.ExitOnSignal(); });
 

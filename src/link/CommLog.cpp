@@ -1,19 +1,16 @@
 #include "link/CommLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
+
+#include "link/platform/LocalTime.h"
+#include "link/platform/LogFile.h"
 
 namespace tarvix {
 namespace {
 
 std::string Format(const char* pattern, std::chrono::system_clock::time_point when) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = platform::LocalTime(std::chrono::system_clock::to_time_t(when));
   char text[64];
   const std::size_t n = std::strftime(text, sizeof text, pattern, &local);
   return std::string(text, n);
@@ -41,25 +38,9 @@ std::string CommLog::FileName(const std::string& user,
 
 CommLog::~CommLog() { CloseFile(); }
 
-void CommLog::CloseFile() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void CommLog::CloseFile() { file_.reset(); }
 
-bool CommLog::WriteAll(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;  // a full disk, the file size limit, an I/O error
-    }
-  }
-  return true;
-}
+bool CommLog::WriteAll(const std::string& bytes) { return file_ && file_->WriteAll(bytes); }
 
 void CommLog::Bind(const std::string& path) {
   path_ = path;
@@ -69,10 +50,10 @@ void CommLog::Bind(const std::string& path) {
 bool CommLog::Start() {
   enabled_ = false;
   CloseFile();
-  // O_NOFOLLOW: a link planted under the predictable name is refused, not followed.
-  // O_CLOEXEC: a panel that restarts itself does not hand the file on.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd_ < 0) return false;
+  // A link planted under the predictable name is refused, not followed, and a panel
+  // that restarts itself does not hand the file on.
+  file_ = platform::LogFile::Create(path_);
+  if (!file_) return false;
   const auto now = std::chrono::system_clock::now();
   if (!WriteAll("Tarvix3 Communication Log File " + Format("%x", now) + "," + Format("%X", now) +
                 "\r\n")) {

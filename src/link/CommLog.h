@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "link/platform/LogFile.h"
 
 namespace tarvix {
 
@@ -52,7 +55,7 @@ class CommLog {
   bool WriteAll(const std::string& bytes);
 
   std::string path_;
-  int fd_ = -1;
+  std::unique_ptr<platform::LogFile> file_;
   bool enabled_ = false;
 };
 

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string_view>
 
+#include "link/platform/LocalTime.h"
+
 namespace tarvix {
 namespace {
 
@@ -45,10 +47,7 @@ bool HasOwnTarget(const std::string& command) {
 }
 
 std::tm LocalTime(std::chrono::system_clock::time_point when) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local;
+  return platform::LocalTime(std::chrono::system_clock::to_time_t(when));
 }
 
 }  // namespace

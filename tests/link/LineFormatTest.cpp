@@ -273,10 +273,9 @@ TEST(ComPortProperties, DefaultsAndWrites) {
   EXPECT_FALSE(port.Opened());
 }
 
+// The default pattern is the system's own (tests of the platform layer).
 TEST(PortMap, NumbersMapThroughExplicitEntriesOrThePattern) {
   PortMap map;
-  EXPECT_EQ(map.PathFor(1), "/dev/ttyS0");
-  EXPECT_EQ(map.PathFor(12), "/dev/ttyS11");
   map.Pattern = "/tmp/units/COM{n}";
   map.Explicit[3] = "/dev/ttyUSB0";
   EXPECT_EQ(map.PathFor(12), "/tmp/units/COM12");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "link/PortMap.h"
 #include "link/platform/LineTermios_posix.h"
 
 namespace tarvix::platform {
@@ -75,6 +76,13 @@ TEST(LineTermios, FrameSpeedParityAndHandshakeFollowTheSettings) {
     EXPECT_EQ(t.c_cc[VMIN], 0) << at;
     EXPECT_EQ(t.c_cc[VTIME], 0) << at;
   }
+}
+
+// COM1 is /dev/ttyS0, the convention of Wine and Cygwin.
+TEST(PosixPortNames, ComNumbersNameTheSerialTerminals) {
+  const PortMap map;
+  EXPECT_EQ(map.PathFor(1), "/dev/ttyS0");
+  EXPECT_EQ(map.PathFor(12), "/dev/ttyS11");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
-// The keys held down at start: Space picks the port, left Shift starts demo mode.
+// The keys held down at start: Space picks the port, left Shift starts demo mode. One
+// implementation per platform, chosen by the build.
+
+#include <string>
 
 namespace tarvix::platform {
 
@@ -8,8 +11,9 @@ struct KeysHeld {
   bool LeftShift = false;
 };
 
-// The physical keys held at this moment. Only a desktop whose keyboard can be asked
-// (X11) reports keys; elsewhere no key is held.
-KeysHeld ReadKeysHeld(bool keyboardReadable);
+// The physical keys held at this moment. windowSystem is the Qt platform the program
+// shows its window on: only the desktop's own keyboard is asked (X11 under "xcb",
+// Windows under "windows"); elsewhere (offscreen, say) no key is held.
+KeysHeld ReadKeysHeld(const std::string& windowSystem);
 
 }  // namespace tarvix::platform

@@ -7,9 +7,9 @@
 
 namespace tarvix::platform {
 
-KeysHeld ReadKeysHeld(bool keyboardReadable) {
+KeysHeld ReadKeysHeld(const std::string& windowSystem) {
   KeysHeld held;
-  if (!keyboardReadable) return held;
+  if (windowSystem != "xcb") return held;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return held;
   char keys[32] = {};

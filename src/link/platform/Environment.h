@@ -5,7 +5,8 @@
 
 namespace tarvix::platform {
 
-// The user's name: USERNAME, else USER, else LOGNAME; empty when none is set.
+// The user's name: USERNAME, else (POSIX only) USER, else LOGNAME; empty when none
+// is set.
 std::string UserName();
 
 }  // namespace tarvix::platform

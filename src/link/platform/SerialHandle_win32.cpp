@@ -1,0 +1,140 @@
+// Serial devices on Windows: one synchronous handle on \\.\COMn, the line set through
+// its DCB, reads that only take what is queued, waiting in short sleeps.
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <timeapi.h>
+
+#include "link/platform/Clock.h"
+#include "link/platform/LineDcb_win32.h"
+#include "link/platform/SerialHandle.h"
+#include "link/platform/Win32Text.h"
+
+namespace tarvix::platform {
+namespace {
+
+// Reads return at once with what is queued (the reader asks only for that much).
+// Writes give up when the line does not take a byte for a second plus a millisecond a
+// byte (a byte takes less than 0.2 ms at 57600 bit/s), e.g. when hardware flow
+// control holds it.
+COMMTIMEOUTS LineTimeouts() {
+  COMMTIMEOUTS t{};
+  t.ReadIntervalTimeout = MAXDWORD;
+  t.ReadTotalTimeoutMultiplier = 0;
+  t.ReadTotalTimeoutConstant = 0;
+  t.WriteTotalTimeoutMultiplier = 1;
+  t.WriteTotalTimeoutConstant = 1000;
+  return t;
+}
+
+class Win32SerialHandle final : public SerialHandle {
+ public:
+  explicit Win32SerialHandle(HANDLE handle) : handle_(handle) {}
+  ~Win32SerialHandle() override { CloseHandle(handle_); }
+
+  bool SettingsReadable() override {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    return GetCommState(handle_, &dcb) != 0;
+  }
+
+  bool Apply(const LineSettings& s) override {
+    DCB current{};
+    current.DCBlength = sizeof current;
+    if (!GetCommState(handle_, &current)) return false;
+    DCB wanted = BuildLineDcb(current, s);
+    return SetCommState(handle_, &wanted) != 0;
+  }
+
+  void Purge() override {
+    PurgeComm(handle_, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+  }
+
+  // ClearCommError also clears the device's error state (a framing or parity error
+  // would otherwise stop the reads); its failure means the device has gone.
+  std::size_t BytesQueued() override {
+    if (vanished_) return 0;
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(handle_, &errors, &status)) {
+      vanished_ = true;
+      return 0;
+    }
+    return status.cbInQue;
+  }
+
+  long Read(char* buffer, std::size_t size) override {
+    DWORD got = 0;
+    if (!ReadFile(handle_, buffer, static_cast<DWORD>(size), &got, nullptr)) {
+      vanished_ = true;
+      return -1;
+    }
+    return static_cast<long>(got);
+  }
+
+  std::size_t Write(const char* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      DWORD written = 0;
+      if (!WriteFile(handle_, data + done, static_cast<DWORD>(size - done), &written, nullptr)) {
+        vanished_ = true;
+        break;
+      }
+      if (written == 0) break;  // the write time-out: the line takes nothing
+      done += written;
+    }
+    return done;
+  }
+
+  // Looks at the receive queue every millisecond until bytes are there, the time is
+  // up or the device has gone. The system timer is asked for millisecond sleeps
+  // while waiting (by default a sleep may last up to 15.6 ms).
+  bool WaitReadable(int timeoutMs) override {
+    const std::uint64_t start = TickMs();
+    const std::uint64_t limit = timeoutMs > 0 ? static_cast<std::uint64_t>(timeoutMs) : 0;
+    timeBeginPeriod(1);
+    bool readable = false;
+    for (;;) {
+      if (BytesQueued() > 0) {
+        readable = true;
+        break;
+      }
+      if (vanished_ || TickMs() - start >= limit) break;
+      Sleep(1);
+    }
+    timeEndPeriod(1);
+    return readable;
+  }
+
+  bool Vanished() const override { return vanished_; }
+
+ private:
+  HANDLE handle_;
+  bool vanished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialHandle> SerialHandle::OpenExclusive(const std::string& path) {
+  const std::wstring name = Widen(path);
+  if (name.empty()) return nullptr;
+  // No sharing: a port held by another program (or by another handle of ours) does not
+  // open. The handle is not inherited by programs started later.
+  const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  // Only a communications device is a serial port: a file or another device under a
+  // port's name (an explicit [Ports] entry) does not open. GetCommState fails on
+  // anything but a port.
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  COMMTIMEOUTS timeouts = LineTimeouts();
+  if (GetFileType(handle) != FILE_TYPE_CHAR || !GetCommState(handle, &dcb) ||
+      !SetCommTimeouts(handle, &timeouts)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return std::make_unique<Win32SerialHandle>(handle);
+}
+
+}  // namespace tarvix::platform
