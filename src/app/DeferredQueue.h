@@ -51,6 +51,7 @@ class DeferredQueue {
   bool WorkWaiting() const { return QueuePending || RecallRequested; }
 
   int Count() const { return count_; }
+  bool HasRoom() const { return count_ < kCapacity; }
   const std::string& Slot(int i) const { return CommandQueue[static_cast<std::size_t>(i)]; }
 
   bool QueuePending = false;

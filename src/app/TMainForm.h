@@ -111,6 +111,7 @@ class TMainForm : public QMainWindow,
   void SetStatusTimerEnabled(bool enabled) override;
   // CommandSink
   void QueuedRawLineToPort(const std::string& line) override;
+  bool QueueHasRoom() const override { return Queue.HasRoom(); }
   void SetTaskTimerEnabled(bool enabled) override;
   void ProcessMessagesOnce() override;
   void QueueFull(const std::string& command) override;

@@ -46,6 +46,9 @@ class CommandSink {
   virtual void QueuedCommandToPort(const std::string& command) = 0;
   // A line exactly as typed: the whole drain that sends it goes out raw.
   virtual void QueuedRawLineToPort(const std::string& line) = 0;
+  // False while the queue holds all the commands it can take, so one that must not be
+  // refused (the stop of a jog) can wait for a slot instead.
+  virtual bool QueueHasRoom() const = 0;
 };
 
 // What only the shell can do.

@@ -71,8 +71,9 @@ void ZAxisController::EndJog() {
 
 void ZAxisController::QueueStop() {
   // A configuration pass drops every command it does not send itself (and may hide the
-  // jog buttons while a jog is held): the stop waits for the pass to end.
-  if (context_.Comm.CommandsInhibited) {
+  // jog buttons while a jog is held), and a full queue refuses one: the stop waits for
+  // the pass to end or for a slot, so the axis is never left moving.
+  if (context_.Comm.CommandsInhibited || !context_.Commands.QueueHasRoom()) {
     stopWaiting_ = true;
     stopRetry_.start();
     return;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "control/LabeledEdit.h"
+#include "app/DeferredQueue.h"
 #include "control/MotionFixture.h"
 
 namespace tarvix::test {
@@ -148,6 +149,29 @@ TEST_F(ZAxis, AStopDueWhileCommandsAreInhibitedGoesOutOnceTheyAreAllowed) {
   EXPECT_FALSE(Moving(unit));
   QTest::qWait(100);
   EXPECT_FALSE(form->Queue.WorkWaiting());  // once
+}
+
+// A slow unit can leave the queue full while a jog is held; the stop is never refused
+// (the axis would go on moving), it waits for the first free slot.
+TEST_F(ZAxis, AStopDueWhileTheQueueIsFullGoesOutOnceThereIsRoom) {
+  auto& unit = StartWith(sim::SimConfig::forModel("RV-20"));
+  QTest::mousePress(Group().ZJogUpbtn, Qt::LeftButton);
+  Drain();
+  form->Flags.PollInProgress = true;  // the drain gives way, so the queue stays full
+  for (int i = 1; i <= DeferredQueue::kCapacity; ++i) form->QueuedCommandToPort("BC " + std::to_string(i));
+  QTest::mouseRelease(Group().ZJogUpbtn, Qt::LeftButton);
+  QTest::qWait(60);
+  EXPECT_TRUE(dialogs.shown.empty());  // nothing refused, so no full-queue box
+  EXPECT_EQ(form->Queue.Count(), DeferredQueue::kCapacity);
+  form->Flags.PollInProgress = false;
+  Drain();
+  ASSERT_TRUE(RunUntil([&] { return unit.transcript().size() == 102u; }));
+  Drain();
+  const auto lines = unit.transcript();
+  EXPECT_EQ(lines.front(), ";LC:ZCM -");
+  EXPECT_EQ(lines[100], ";LC:BC 100");
+  EXPECT_EQ(lines.back(), ";LC:ZST");
+  EXPECT_FALSE(Moving(unit));
 }
 
 TEST_F(ZAxis, AJogHeldWhileThePanelClosesStopsBeforeTheExitLines) {
