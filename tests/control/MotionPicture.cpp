@@ -17,20 +17,12 @@
 #include <filesystem>
 
 #include "app/MainFormView.h"
-#include "app/Relauncher.h"
 #include "app/TMainForm.h"
 #include "control/LabeledEdit.h"
 #include "control/RadioGroup.h"
 #include "support/ComFolder.h"
+#include "support/NoRelaunch.h"
 #include "support/ScriptedDialogService.h"
-
-namespace {
-
-struct NoRelaunch : tarvix::Relauncher {
-  void StartOwnExecutable() override {}
-};
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -42,7 +34,7 @@ int main(int argc, char* argv[]) {
   units.AddUnit(1, config);
   std::filesystem::current_path(units.Dir());
   tarvix::test::ScriptedDialogService dialogs;
-  NoRelaunch relauncher;
+  tarvix::test::NoRelaunch relauncher;
   tarvix::TMainForm form(dialogs, relauncher, tarvix::PanelConfig{units.Ports(), {}},
                          [] { return tarvix::platform::KeysHeld{}; });
   if (!form.FormCreate({})) return 1;

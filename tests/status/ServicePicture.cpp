@@ -13,18 +13,14 @@
 #include <filesystem>
 
 #include "app/MainFormView.h"
-#include "app/Relauncher.h"
 #include "app/TMainForm.h"
 #include "status/ServiceController.h"
 #include "status/TServiceForm.h"
 #include "support/ComFolder.h"
+#include "support/NoRelaunch.h"
 #include "support/ScriptedDialogService.h"
 
 namespace {
-
-struct NoRelaunch : tarvix::Relauncher {
-  void StartOwnExecutable() override {}
-};
 
 // A code made up for the picture; the simulated unit accepts it.
 const char* const kPictureCode = "5550123";
@@ -44,7 +40,7 @@ int main(int argc, char* argv[]) {
   units.AddUnit(1, unit);
   std::filesystem::current_path(units.Dir());
   tarvix::test::ScriptedDialogService dialogs;
-  NoRelaunch relauncher;
+  tarvix::test::NoRelaunch relauncher;
   tarvix::PanelConfig config{units.Ports(), std::string(kPictureCode)};
   tarvix::TMainForm form(dialogs, relauncher, config, [] { return tarvix::platform::KeysHeld{}; });
   if (!form.FormCreate({})) return 1;
