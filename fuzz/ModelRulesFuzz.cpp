@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "FuzzCheck.h"
-#include "config/ModelProfile.h"
+#include "decide/ModelProfile.h"
 #include "link/DeviceIdentity.h"
 #include "link/ModelTraits.h"
-#include "status/StatusWords.h"
+#include "decide/StatusWords.h"
 
 using tarvix::fuzz::Escaped;
 

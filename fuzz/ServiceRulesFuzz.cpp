@@ -1,7 +1,7 @@
 // The service window's readings of the wire and of the operator: the attenuator's
 // hexadecimal reply, and the access-code entry against a configured code.
 #include "FuzzCheck.h"
-#include "status/ServiceRules.h"
+#include "decide/ServiceRules.h"
 
 #include <cctype>
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "config/ModelProfile.h"
-#include "config/ProbeSequence.h"
-#include "config/SettingReplies.h"
-#include "config/SettingsPlan.h"
+#include "decide/ModelProfile.h"
+#include "decide/ProbeSequence.h"
+#include "decide/SettingReplies.h"
+#include "decide/SettingsPlan.h"
 #include "link/LineFormat.h"
 
 using tarvix::fuzz::Escaped;

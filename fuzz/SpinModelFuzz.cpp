@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "FuzzCheck.h"
-#include "widgets/PlusSpinModel.h"
+#include "decide/PlusSpinModel.h"
 
 using namespace plusspin;
 

@@ -1,6 +1,6 @@
 // The status words read from the unit: ticks of a list of any length for any word.
 #include "FuzzCheck.h"
-#include "status/StatusWords.h"
+#include "decide/StatusWords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "control/FieldColors.h"
-#include "app/TerminalGroup.h"
-#include "config/PanelContext.h"
+#include "widgets/FieldColors.h"
+#include "widgets/TerminalGroup.h"
+#include "subsystems/PanelContext.h"
 #include "link/ErrorGuard.h"
 
 namespace tarvix {

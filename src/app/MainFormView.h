@@ -11,16 +11,16 @@
 #include <QSize>
 #include <array>
 
-#include "app/TerminalGroup.h"
-#include "config/EnergyKTZGroup.h"
-#include "config/SystemInfoGroup.h"
-#include "control/AutoFocusGroup.h"
-#include "control/CutSizeGroup.h"
-#include "control/IlluminationGroup.h"
-#include "control/LaserGroup.h"
-#include "control/TurretGroup.h"
-#include "control/ZAxisGroup.h"
-#include "status/SystemStatusGroup.h"
+#include "widgets/TerminalGroup.h"
+#include "widgets/EnergyKTZGroup.h"
+#include "widgets/SystemInfoGroup.h"
+#include "widgets/AutoFocusGroup.h"
+#include "widgets/CutSizeGroup.h"
+#include "widgets/IlluminationGroup.h"
+#include "widgets/LaserGroup.h"
+#include "widgets/TurretGroup.h"
+#include "widgets/ZAxisGroup.h"
+#include "widgets/SystemStatusGroup.h"
 
 class QAction;
 class QMainWindow;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "app/TformPickPort.h"
+#include "widgets/TformPickPort.h"
 
 namespace tarvix {
 namespace {

@@ -13,14 +13,14 @@
 #include "app/DeferredQueue.h"
 #include "link/ErrorGuard.h"
 #include "app/PanelConfig.h"
-#include "config/PanelContext.h"
+#include "subsystems/PanelContext.h"
 #include "link/CVComPort.h"
 #include "link/CommLog.h"
 #include "link/Communication.h"
 #include "link/DeviceIdentity.h"
 #include "link/DialogService.h"
 #include "app/platform/KeysHeld.h"
-#include "status/StatusWords.h"
+#include "decide/StatusWords.h"
 
 class QTextEdit;
 

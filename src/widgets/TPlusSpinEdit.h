@@ -14,8 +14,8 @@
 
 #include <functional>
 
-#include "widgets/PlusSpinGeometry.h"
-#include "widgets/PlusSpinModel.h"
+#include "decide/PlusSpinGeometry.h"
+#include "decide/PlusSpinModel.h"
 
 enum class TBorderStyle { bsNone, bsSingle };
 

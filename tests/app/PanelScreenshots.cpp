@@ -15,10 +15,10 @@
 #include <functional>
 
 #include "app/MainFormView.h"
-#include "config/LayoutApply.h"
-#include "config/PanelContext.h"
-#include "control/RadioGroup.h"
-#include "status/CheckListBox.h"
+#include "subsystems/LayoutApply.h"
+#include "subsystems/PanelContext.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/CheckListBox.h"
 #include "widgets/TPlusSpinEdit.h"
 
 using namespace tarvix;

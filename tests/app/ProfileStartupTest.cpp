@@ -11,17 +11,17 @@
 #include "app/PanelFixture.h"
 #include <QCheckBox>
 
-#include "config/EnergyKTZGroup.h"
-#include "config/LayoutApply.h"
-#include "config/SystemInfoGroup.h"
-#include "status/SystemStatusGroup.h"
-#include "control/CutSizeGroup.h"
-#include "control/LabeledEdit.h"
-#include "control/RadioGroup.h"
-#include "control/TurretGroup.h"
-#include "control/ZAxisGroup.h"
-#include "control/AutoFocusGroup.h"
-#include "status/CheckListBox.h"
+#include "widgets/EnergyKTZGroup.h"
+#include "subsystems/LayoutApply.h"
+#include "widgets/SystemInfoGroup.h"
+#include "widgets/SystemStatusGroup.h"
+#include "widgets/CutSizeGroup.h"
+#include "widgets/LabeledEdit.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/TurretGroup.h"
+#include "widgets/ZAxisGroup.h"
+#include "widgets/AutoFocusGroup.h"
+#include "widgets/CheckListBox.h"
 #include "tarvix_version.h"
 
 namespace tarvix::test {

@@ -18,11 +18,11 @@
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
-#include "config/SystemInfoGroup.h"
-#include "control/AutoFocusGroup.h"
-#include "control/LabeledEdit.h"
-#include "control/ZAxisGroup.h"
-#include "control/RadioGroup.h"
+#include "widgets/SystemInfoGroup.h"
+#include "widgets/AutoFocusGroup.h"
+#include "widgets/LabeledEdit.h"
+#include "widgets/ZAxisGroup.h"
+#include "widgets/RadioGroup.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace tarvix::test {

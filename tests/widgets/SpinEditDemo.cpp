@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "control/MainFormSpinEdits.h"
-#include "control/PanelFont.h"
+#include "widgets/MainFormSpinEdits.h"
+#include "widgets/PanelFont.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "control/MainFormSpinEdits.h"
-#include "control/PanelFont.h"
-#include "widgets/PlusSpinGeometry.h"
+#include "widgets/MainFormSpinEdits.h"
+#include "widgets/PanelFont.h"
+#include "decide/PlusSpinGeometry.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace {

@@ -1,0 +1,49 @@
+#include "decide/LaserRules.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tarvix {
+
+std::string PulseModeCommand(int itemIndex) { return "PM " + std::to_string(itemIndex); }
+
+std::string RepRateCommand(double rate) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, rate, std::chars_format::fixed, 1);
+  return "RR " + std::string(text, written.ptr);
+}
+
+std::string BurstCountCommand(double count) {
+  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+  const double rounded = std::isfinite(count) ? std::round(count) : 0.0;
+  const auto n = static_cast<std::int32_t>(std::fmin(std::fmax(rounded, kLow), kHigh));
+  return "BC " + std::to_string(n);
+}
+
+bool FireAllowed(std::uint32_t word, const StatusMasks& masks) {
+  return HasBit(word, masks.OkToFire) && !HasBit(word, masks.RemoteInterlock);
+}
+
+bool EnableAllowed(std::uint32_t word, const StatusMasks& masks) {
+  return HasBit(word, masks.OkToEnable);
+}
+
+LaserPollStep PlanLaserPoll(std::uint32_t word, const StatusMasks& masks,
+                            bool enableTogglePending, bool ticked) {
+  LaserPollStep step;
+  step.FireEnabled = FireAllowed(word, masks);
+  step.FiringActive = HasBit(word, masks.LaserActive);
+  step.EnableBoxEnabled = EnableAllowed(word, masks);
+  if (!enableTogglePending) {
+    const bool enabled = HasBit(word, masks.LaserEnabled);
+    if (enabled != ticked) {
+      step.NewTick = enabled;
+      step.EnableBoxEnabled = true;  // the box is enabled after it follows the unit
+    }
+  }
+  return step;
+}
+
+}  // namespace tarvix

@@ -1,0 +1,177 @@
+#include "decide/ProbeSequence.h"
+
+#include <stdexcept>
+
+#include "decide/EnergyRules.h"
+
+#include "decide/ModelProfile.h"
+#include "link/Communication.h"
+#include "link/LineFormat.h"
+
+namespace tarvix {
+
+namespace {
+
+// A setting command in one of the short windows of the pass where commands may go out.
+std::string SendUninhibited(Communication& comm, const std::string& command) {
+  comm.CommandsInhibited = false;
+  const std::string reply = comm.SendCommand(command);
+  comm.CommandsInhibited = true;
+  return reply;
+}
+
+int ReadInteger(const std::string& query, const std::string& setting, const std::string& reply) {
+  if (const auto value = ToInt32(reply)) return *value;
+  throw SettingReadError(query, setting, reply, kExpectWholeNumber);
+}
+
+void QueryEnergyMode(Communication& comm, ProbeReplies& replies) {
+  EnergyModeReplies energy;
+  energy.Reply = comm.QueryDevice("EM");
+  if (!LacksCommand(energy.Reply)) {
+    energy.Mode = ReadInteger("EM", "energy mode", energy.Reply);
+    energy.Trial = SendUninhibited(comm, "EM 1");
+    if (!LacksCommand(energy.Trial)) SendUninhibited(comm, "EM " + std::to_string(energy.Mode));
+  }
+  replies.EnergyMode = energy;
+}
+
+void QueryEnergy(Communication& comm, ProbeReplies& replies) {
+  const std::string reply = comm.QueryDevice("ED");
+  const auto energy = ReadEnergyReply(reply);
+  if (!energy) throw SettingReadError("ED", "energy setting", reply, kExpectThreeWholeNumbers);
+  replies.Energy = *energy;
+}
+
+PolarizationReplies QueryPolarization(Communication& comm) {
+  PolarizationReplies polarization;
+  polarization.Reply = comm.QueryDevice("PA");
+  if (!LacksCommand(polarization.Reply))
+    polarization.Value = ReadInteger("PA", "polarization", polarization.Reply);
+  return polarization;
+}
+
+void QueryEdPolarization(Communication& comm, ProbeReplies& replies) {
+  PolarizationReplies polarization = QueryPolarization(comm);
+  if (!LacksCommand(polarization.Reply))
+    polarization.Restore = SendUninhibited(comm, "PA " + std::to_string(polarization.Value));
+  replies.Polarization = polarization;
+}
+
+void RunRv20Steps(Communication& comm, ProbeReplies& replies, const AutoFocusReload& reloadAutoFocus) {
+  if (reloadAutoFocus) reloadAutoFocus();
+  replies.AutoFocusReloaded = true;
+  replies.ZHomeSpeed = comm.QueryInteger("ZHS");
+  SendUninhibited(comm, kRv20LevelReset);
+  replies.LevelsReset = true;
+}
+
+void RunEdSteps(Communication& comm, const ModelTraits& traits, ProbeReplies& replies) {
+  QueryEnergyMode(comm, replies);
+  QueryEnergy(comm, replies);
+  QueryEdPolarization(comm, replies);
+  replies.WavelengthCode = comm.QueryInteger("SW");
+  if (traits.Rv30) replies.TurretStatus = comm.QueryDevice("TSS");
+}
+
+void RunRv10Steps(Communication& comm, const DeviceIdentity& identity, ProbeReplies& replies) {
+  replies.Polarization = QueryPolarization(comm);
+  if (const auto reset = Rv10LevelReset(identity.Wavelengths)) SendUninhibited(comm, *reset);
+  replies.LevelsReset = true;
+}
+
+// The settings every unit reports, after the profile's steps.
+void QueryCommonSettings(Communication& comm, const ModelTraits& traits, ProbeReplies& replies) {
+  replies.RepRate = comm.QueryInteger("RR");
+  replies.RepRateLimit = traits.Family == ModelFamily::Rv10 ? kRv10RepRateLimit
+                                                            : RepRateLimitFromReply(comm.QueryDevice("RR:MAX"));
+  replies.LaserEnable = comm.QueryInteger("EN");
+  replies.BurstCount = comm.QueryInteger("BC");
+  replies.PulseMode = comm.QueryInteger("PM");
+
+  const std::string il = comm.QueryDevice("IL");
+  const auto illumination = ReadIlluminationReply(il);
+  if (!illumination) throw SettingReadError("IL", "illumination levels", il, kExpectTwoWholeNumbers);
+  replies.Illumination = *illumination;
+
+  const std::string sp = comm.QueryDevice("SP");
+  const auto cutSize = ReadCutSizeReply(sp);
+  if (!cutSize) throw SettingReadError("SP", "cut size", sp, kExpectTwoDecimals);
+  replies.CutSize = *cutSize;
+
+  const std::string sa = comm.QueryDevice("SA");
+  if (!LacksCommand(sa)) replies.AngleValue = ReadInteger("SA", "cut angle", sa);
+  replies.Angle = sa;
+}
+
+void RunSequence(Communication& comm, DeviceIdentity& identity, ModelTraits& traits,
+                 const AutoFocusReload& reloadAutoFocus, ProbeReplies& replies) {
+  ReadIdentity(comm, identity, traits);
+  replies.IdentityRead = true;
+  replies.ServiceAccess = comm.QueryInteger("SEC");
+  SendUninhibited(comm, "XL 1");
+  replies.UseLimitSent = true;
+
+  switch (traits.Family) {
+    case ModelFamily::Rv20:
+      RunRv20Steps(comm, replies, reloadAutoFocus);
+      break;
+    case ModelFamily::EdFamily:
+      RunEdSteps(comm, traits, replies);
+      break;
+    case ModelFamily::Rv10:
+      RunRv10Steps(comm, identity, replies);
+      break;
+    case ModelFamily::None:
+      break;
+  }
+  if (traits.TurretQuery) {
+    replies.Objectives = comm.QueryInteger("TNO");
+    replies.SelectedObjective = comm.QueryInteger("TOP");
+  }
+  QueryCommonSettings(comm, traits, replies);
+  if (traits.Ktz) {
+    const std::string pw = comm.QueryDevice("PW");
+    if (!UnlockedFromPwReply(pw)) throw SettingReadError("PW", "laser lock state", pw, kExpectNumber);
+    replies.Unlock = pw;
+  }
+}
+
+}  // namespace
+
+int StrToInt(const std::string& reply) {
+  if (const auto value = ToInt32(reply)) return *value;
+  throw std::invalid_argument("'" + reply + "' is not a valid integer value");
+}
+
+void ReadIdentity(Communication& comm, DeviceIdentity& identity, ModelTraits& traits) {
+  ParseIDN(comm, identity);
+  traits = TraitsOf(identity.Model);
+}
+
+int RepRateLimitFromReply(const std::string& reply) {
+  if (LacksCommand(reply)) return kRepRateLimitUnknown;
+  return ReadInteger("RR:MAX", "repetition rate limit", reply);
+}
+
+std::optional<std::string> Rv10LevelReset(const std::string& wavelengths) {
+  // The energy rules' own command for these levels: every level 0 goes out as the
+  // wavelength set lists them.
+  EnergySettings zero;
+  ModelTraits rv10;
+  rv10.Family = ModelFamily::Rv10;
+  return SetEnergyLevel(zero, 0, rv10, false, wavelengths).Command;
+}
+
+ProbeReplies QueryUnit(Communication& comm, DeviceIdentity& identity, ModelTraits& traits,
+                       const AutoFocusReload& reloadAutoFocus) {
+  ProbeReplies replies;
+  try {
+    RunSequence(comm, identity, traits, reloadAutoFocus, replies);
+  } catch (...) {
+    replies.Failure = std::current_exception();
+  }
+  return replies;
+}
+
+}  // namespace tarvix

@@ -1,0 +1,126 @@
+#include "subsystems/LaserController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "subsystems/PanelContext.h"
+#include "widgets/LaserGroup.h"
+#include "decide/LaserRules.h"
+#include "link/CVComPort.h"
+#include "link/ErrorGuard.h"
+#include "link/platform/Clock.h"
+#include "subsystems/LaserUnlock.h"
+#include "widgets/TPlusSpinEdit.h"
+
+namespace tarvix {
+namespace {
+
+constexpr int kSingleShotPauseMs = 100;
+
+}  // namespace
+
+LaserController::LaserController(PanelContext& context, LaserGroup& group, LaserUnlock& unlock)
+    : context_(context), group_(group), unlock_(unlock) {
+  ErrorGuard& guard = context_.Guard;
+  connect(group_.SystemModeSel, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this, &guard] { guard.Run([this] { SystemModeSelChange(); }); });
+  connect(group_.RepRateAdj, &TPlusSpinEdit::OnChange, this,
+          [this, &guard] { guard.Run([this] { RepRateAdjChange(); }); });
+  connect(group_.BurstCountAdj, &TPlusSpinEdit::OnChange, this,
+          [this, &guard] { guard.Run([this] { BurstCountAdjChange(); }); });
+  // Every change of the tick, the operator's or the program's, runs the click handler.
+  connect(group_.LaserEnableBtn, &QCheckBox::toggled, this,
+          [this, &guard] { guard.Run([this] { LaserEnableBtnClick(); }); });
+  connect(group_.FireStopbtn, &QPushButton::clicked, this,
+          [this, &guard] { guard.Run([this] { FireStopbtnClick(); }); });
+}
+
+void LaserController::SystemModeSelChange() {
+  StoredPulseMode = group_.SystemModeSel->currentIndex();
+  context_.Commands.QueuedCommandToPort(PulseModeCommand(StoredPulseMode));
+}
+
+void LaserController::RepRateAdjChange() {
+  context_.Commands.QueuedCommandToPort(RepRateCommand(group_.RepRateAdj->Value()));
+}
+
+void LaserController::BurstCountAdjChange() {
+  context_.Commands.QueuedCommandToPort(BurstCountCommand(group_.BurstCountAdj->Value()));
+}
+
+void LaserController::LaserEnableBtnClick() {
+  // Mid-exchange the click is dropped; the next poll puts the tick back.
+  if (context_.Port.InUse()) return;
+  LaserEnable(group_.LaserEnableBtn->isChecked());
+}
+
+void LaserController::LaserEnable(bool state) {
+  EnableTogglePending = true;
+  if (IgnoreEnableClick) {
+    IgnoreEnableClick = false;
+  } else if (state) {
+    if (unlock_.UnlockSystem()) {
+      context_.Commands.QueuedCommandToPort("EN 1");
+      if (!group_.LaserEnableBtn->isChecked()) SetTickQuietly(true);
+    }
+  } else {
+    context_.Commands.QueuedCommandToPort("EN 0");
+  }
+  CheckFireEnableState();
+}
+
+void LaserController::FireStopbtnClick() {
+  if (context_.Port.InUse()) return;
+  LaserFire(!FiringActive);
+}
+
+bool LaserController::LaserFire(bool state) {
+  ShellActions& shell = context_.Shell;
+  shell.SetStatusTimerEnabled(false);
+  if (state) {
+    context_.Commands.QueuedCommandToPort("FL 2");
+    if (StoredPulseMode == kSingleShot) {
+      ShowFiring(false);
+      platform::PauseMs(kSingleShotPauseMs);
+    } else {
+      ShowFiring(true);
+    }
+  } else {
+    context_.Commands.QueuedCommandToPort("FL 0");
+    ShowFiring(false);
+  }
+  shell.SetStatusTimerEnabled(true);
+  return true;
+}
+
+void LaserController::CheckFireEnableState() {
+  const PanelState& state = context_.State;
+  const std::uint32_t word = state.SystemStatus;
+  group_.FireStopbtn->setEnabled(FireAllowed(word, state.Masks));
+  if (!EnableTogglePending) group_.LaserEnableBtn->setEnabled(EnableAllowed(word, state.Masks));
+}
+
+void LaserController::RefreshFromStatus(std::uint32_t word) {
+  const LaserPollStep step = PlanLaserPoll(word, context_.State.Masks, EnableTogglePending,
+                                           group_.LaserEnableBtn->isChecked());
+  group_.FireStopbtn->setEnabled(step.FireEnabled);
+  ShowFiring(step.FiringActive);
+  if (step.NewTick) SetTickQuietly(*step.NewTick);
+  group_.LaserEnableBtn->setEnabled(step.EnableBoxEnabled);
+  EnableTogglePending = false;
+}
+
+void LaserController::ShowFiring(bool active) {
+  FiringActive = active;
+  group_.FireStopbtn->setText(active ? QStringLiteral("Stop") : QStringLiteral("Fire"));
+}
+
+void LaserController::SetTickQuietly(bool ticked) {
+  IgnoreEnableClick = true;
+  group_.LaserEnableBtn->setChecked(ticked);
+  // A change to a box that already showed it raises no click: nothing consumes the flag.
+  IgnoreEnableClick = false;
+}
+
+}  // namespace tarvix

@@ -1,9 +1,0 @@
-#include "utilities/AboutBox.h"
-
-#include "link/DialogService.h"
-
-namespace tarvix {
-
-void ShowAboutBox(DialogService& dialogs) { dialogs.Show(kAboutText); }
-
-}  // namespace tarvix

@@ -1,0 +1,65 @@
+#include "widgets/AutoFocusGroup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "widgets/LabeledEdit.h"
+#include "widgets/WidgetFactory.h"
+#include "widgets/CheckListBox.h"
+#include "decide/StatusWords.h"
+
+namespace tarvix {
+
+namespace {
+
+constexpr auto kLeft = LabeledEdit::LabelPosition::Left;
+
+}  // namespace
+
+AutoFocusGroup::AutoFocusGroup(QWidget* parent) : QGroupBox(QStringLiteral("Auto Focus"), parent) {
+  setObjectName(QStringLiteral("AutoFocusgrp"));
+  setGeometry(315, 232, 402, 228);
+
+  FocusWindowsgrp = new QGroupBox(QStringLiteral("Focus Windows"), this);
+  FocusWindowsgrp->setObjectName(QStringLiteral("FocusWindowsgrp"));
+  FocusWindowsgrp->setGeometry(8, 16, 170, 98);
+  AFTargetRangeEdit = MakeField(FocusWindowsgrp, "AFTargetRangeEdit", "Target Range", "----", QRect(104, 20, 58, 22), true, kLeft);
+  AFFocusRangeEdit = MakeField(FocusWindowsgrp, "AFFocusRangeEdit", "Focus Range", "----", QRect(104, 45, 58, 22), true, kLeft);
+  AFDockingRangeEdit =
+      MakeField(FocusWindowsgrp, "AFDockingRangeEdit", "Docking Range", "----", QRect(104, 70, 58, 22), true, kLeft);
+
+  FocusSpeedsgrp = new QGroupBox(QStringLiteral("Focus Speeds"), this);
+  FocusSpeedsgrp->setObjectName(QStringLiteral("FocusSpeedsgrp"));
+  FocusSpeedsgrp->setGeometry(8, 118, 170, 74);
+  AFHighSpeedEdit = MakeField(FocusSpeedsgrp, "AFHighSpeedEdit", "High Speed", "----", QRect(76, 20, 48, 22), true, kLeft);
+  AFHighSpeedEdit->SetUnit(QStringLiteral("um/sec"));
+  AFLowSpeedEdit = MakeField(FocusSpeedsgrp, "AFLowSpeedEdit", "Low Speed", "----", QRect(76, 46, 48, 22), true, kLeft);
+  AFLowSpeedEdit->SetUnit(QStringLiteral("um/sec"));
+
+  AFStatusgrp = new QGroupBox(QStringLiteral("Status"), this);
+  AFStatusgrp->setObjectName(QStringLiteral("AFStatusgrp"));
+  AFStatusgrp->setGeometry(186, 16, 208, 124);
+  // Enabled, to read well: the list itself takes no input; the status poll ticks it.
+  AFStatusList = new CheckListBox(AFStatusgrp, QStringLiteral("AFStatusList"), AutoFocusStatusItems());
+  AFStatusList->setGeometry(6, 18, 196, 6 * AFStatusList->RowHeight() + 4);
+
+  AFCalibratebtn = new QPushButton(QStringLiteral("Calibrate"), this);
+  AFCalibratebtn->setObjectName(QStringLiteral("AFCalibratebtn"));
+  AFCalibratebtn->setGeometry(186, 146, 80, 25);
+  AFCalPointlbl = MakeLabel(this, "AFCalPointlbl", "Cal Point: ---", QRect(274, 150, 120, 16));
+  FocusLevellbl = MakeLabel(this, "FocusLevellbl", "Focus Level: ----", QRect(186, 176, 208, 16));
+
+  AutoFocusModelbl = MakeLabel(this, "AutoFocusModelbl", "AutoFocus Mode", QRect(8, 200, 94, 16));
+  AutoFocusModeSel = new QComboBox(this);
+  AutoFocusModeSel->setObjectName(QStringLiteral("AutoFocusModeSel"));
+  AutoFocusModeSel->addItems({QStringLiteral("Off"), QStringLiteral("On, No Motor Control"),
+                              QStringLiteral("On, Actve Motor Control"),
+                              QStringLiteral("On, Active Motor Control, Step Offset"),
+                              QStringLiteral("Off, No Motor Control, Step Offset")});
+  AutoFocusModeSel->setCurrentIndex(0);
+  AutoFocusModeSel->setGeometry(104, 197, 244, 22);
+  AutoFocusModelbl->setBuddy(AutoFocusModeSel);
+}
+
+}  // namespace tarvix

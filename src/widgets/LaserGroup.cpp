@@ -1,0 +1,87 @@
+#include "widgets/LaserGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPalette>
+#include <QPushButton>
+
+#include "widgets/LabeledEdit.h"
+#include "widgets/MainFormSpinEdits.h"
+#include "widgets/PanelFont.h"
+#include "widgets/WidgetFactory.h"
+#include "widgets/TPlusSpinEdit.h"
+
+namespace tarvix {
+
+namespace {
+
+// The main form's settings of a spin edit, placed in its group.
+TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const SpinEditSettings& settings, QPoint place) {
+  TPlusSpinEdit* spin = CreateSpinEdit(settings, parent);
+  spin->move(place);
+  return spin;
+}
+
+}  // namespace
+
+LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), parent) {
+  setObjectName(QStringLiteral("Lasergrp"));
+  setGeometry(3, 0, 310, 195);
+
+  // Left column; it ends left of x 132, where the ED family's energy box comes in
+  // front of this group.
+  GroupBox88 = new QGroupBox(QStringLiteral("Pulse Mode"), this);
+  GroupBox88->setObjectName(QStringLiteral("GroupBox88"));
+  GroupBox88->setGeometry(8, 14, 122, 48);
+  SystemModeSel = new QComboBox(GroupBox88);
+  SystemModeSel->setObjectName(QStringLiteral("SystemModeSel"));
+  // A drop-down list: nothing can be typed, so every change is one of the three modes.
+  SystemModeSel->setEditable(false);
+  SystemModeSel->addItems(
+      {QStringLiteral("Continuous"), QStringLiteral("Single Shot"), QStringLiteral("Burst")});
+  SystemModeSel->setCurrentIndex(0);
+  SystemModeSel->setGeometry(8, 18, 106, 22);
+
+  BurstCountGrp = new QGroupBox(QStringLiteral("Burst Count"), this);
+  BurstCountGrp->setObjectName(QStringLiteral("BurstCountGrp"));
+  BurstCountGrp->setToolTip(
+      QStringLiteral("Sets number of burst counts when in system burst mode"));
+  BurstCountGrp->setGeometry(8, 66, 122, 48);
+  BurstCountAdj = MakeSpinEdit(BurstCountGrp, kBurstCountAdjSettings, QPoint(14, 17));
+
+  LaserEnableBtn = new QCheckBox(QStringLiteral("Laser Enable"), this);
+  LaserEnableBtn->setObjectName(QStringLiteral("LaserEnableBtn"));
+  LaserEnableBtn->setGeometry(12, 120, 116, 20);
+
+  FireStopbtn = new QPushButton(QStringLiteral("Fire"), this);
+  FireStopbtn->setObjectName(QStringLiteral("FireStopbtn"));
+  FireStopbtn->setToolTip(QStringLiteral("Starts(arms) or stops(disarms) the system"));
+  FireStopbtn->setFont(PanelFont(kFireButtonFontPixels));
+  QPalette firePalette = FireStopbtn->palette();
+  firePalette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+  firePalette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+  FireStopbtn->setPalette(firePalette);
+  FireStopbtn->setGeometry(8, 146, 122, 40);
+  FireStopbtn->setEnabled(false);  // the first status poll decides
+
+  // Right column.
+  RepRateGrp = new QGroupBox(QStringLiteral("Rep Rate"), this);
+  RepRateGrp->setObjectName(QStringLiteral("RepRateGrp"));
+  RepRateGrp->setGeometry(143, 14, 145, 48);
+  RepRateAdj = MakeSpinEdit(RepRateGrp, kRepRateAdjSettings, QPoint(25, 17));
+
+  EnergyAdjBlendgrp = new QGroupBox(QStringLiteral("Energy Adjustment"), this);
+  EnergyAdjBlendgrp->setObjectName(QStringLiteral("EnergyAdjBlendgrp"));
+  EnergyAdjBlendgrp->setGeometry(143, 66, 145, 119);
+  IRLevelAdj = MakeField(EnergyAdjBlendgrp, "IRLevelAdj", "IR Level", "----", QRect(76, 18, 60, 22),
+                         true, LabeledEdit::LabelPosition::Left);
+  GreenLevelAdj = MakeField(EnergyAdjBlendgrp, "GreenLevelAdj", "Green Level", "----",
+                            QRect(76, 43, 60, 22), true, LabeledEdit::LabelPosition::Left);
+  UVLevelAdj = MakeField(EnergyAdjBlendgrp, "UVLevelAdj", "UV Level", "----", QRect(76, 68, 60, 22),
+                         true, LabeledEdit::LabelPosition::Left);
+  BlendModeEn = new QCheckBox(QStringLiteral("Blend Mode"), EnergyAdjBlendgrp);
+  BlendModeEn->setObjectName(QStringLiteral("BlendModeEn"));
+  BlendModeEn->setGeometry(10, 94, 126, 20);
+}
+
+}  // namespace tarvix

@@ -1,0 +1,82 @@
+#include "widgets/TServiceForm.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "widgets/PanelFont.h"
+#include "widgets/CheckListBox.h"
+#include "decide/ServiceRules.h"
+
+namespace tarvix {
+namespace {
+
+// Designed in Tahoma 11 px, captions 13 px; DejaVu Sans runs wider (see PanelFont.h).
+constexpr int kFormFontPixels = 9;
+constexpr int kLabelFontPixels = 11;
+
+// Five status groups side by side along the top, the temperatures below them.
+constexpr int kMargin = 8;
+constexpr int kGap = 5;
+constexpr int kListGroupWidth = 124;
+constexpr int kListGroupHeight = 228;
+constexpr int kLaserGroupTop = kMargin + kListGroupHeight + kGap;
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int column) {
+  auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
+  group->setObjectName(QString::fromLatin1(name));
+  group->setGeometry(kMargin + column * (kListGroupWidth + kGap), kMargin, kListGroupWidth,
+                     kListGroupHeight);
+  return group;
+}
+
+CheckListBox* List(QGroupBox* group, const char* name, const std::vector<std::string>& items) {
+  auto* list = new CheckListBox(group, QString::fromLatin1(name), items);
+  // The poll ticks these lists, but the operator may tick an item too; the next poll
+  // overwrites it.
+  for (int i = 0; i < list->count(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  }
+  list->setGeometry(6, 18, kListGroupWidth - 12, kListGroupHeight - 24);
+  return list;
+}
+
+QLabel* Label(QGroupBox* group, const char* name, const char* caption, int column, int row) {
+  auto* label = new QLabel(QString::fromLatin1(caption), group);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(PanelFont(kLabelFontPixels));
+  label->setGeometry(16 + column * 320, 24 + row * 28, 300, 20);
+  return label;
+}
+
+}  // namespace
+
+TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
+  setObjectName(QStringLiteral("ServiceForm"));
+  setWindowTitle(QStringLiteral("Service Window"));
+  setFont(PanelFont(kFormFontPixels));
+  setFixedSize(kClientWidth, kClientHeight);
+
+  XApertureGroup = Group(this, "XApertureGroup", "X Aperture", 0);
+  XApertureStatusList = List(XApertureGroup, "XApertureStatusList", AxisStatusItems());
+  YApertureGroup = Group(this, "YApertureGroup", "Y Aperture", 1);
+  YApertureStatusList = List(YApertureGroup, "YApertureStatusList", AxisStatusItems());
+  ThetaStatusGroup = Group(this, "ThetaStatusGroup", "Theta", 2);
+  ThetaStatusList = List(ThetaStatusGroup, "ThetaStatusList", AxisStatusItems());
+  FilterWheelGroup = Group(this, "FilterWheelGroup", "Filter Wheel", 3);
+  FilterWheelStatusList = List(FilterWheelGroup, "FilterWheelStatusList", AxisStatusItems());
+  AttenuatorGroup = Group(this, "AttenuatorGroup", "Attenuator", 4);
+  AttenuatorStatusList = List(AttenuatorGroup, "AttenuatorStatusList", AttenuatorStatusItems());
+
+  LaserGroup = new QGroupBox(QStringLiteral("Laser Status"), this);
+  LaserGroup->setObjectName(QStringLiteral("LaserGroup"));
+  LaserGroup->setGeometry(kMargin, kLaserGroupTop, kClientWidth - 2 * kMargin,
+                          kClientHeight - kLaserGroupTop - kMargin);
+  HeaterTargetlbl = Label(LaserGroup, "HeaterTargetlbl", "Heater Target:  ? C", 0, 0);
+  HeaterTemplbl = Label(LaserGroup, "HeaterTemplbl", "Heater Temp:   ? C", 0, 1);
+  LaserTATemplbl = Label(LaserGroup, "LaserTATemplbl", "Diode Temp:   ? C", 1, 0);
+  LaserTBTemplbl = Label(LaserGroup, "LaserTBTemplbl", "Resonator Temp:   ? C", 1, 1);
+}
+
+}  // namespace tarvix

@@ -1,0 +1,44 @@
+#include "widgets/TerminalGroup.h"
+
+#include <QComboBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace tarvix {
+
+TerminalGroup::TerminalGroup(QWidget* parent) : QGroupBox(QStringLiteral("Command Terminal"), parent) {
+  setObjectName(QStringLiteral("TerminalBoxgrp"));
+  setToolTip(QStringLiteral("Send and receive commands directly to unit"));
+  setGeometry(3, 348, 310, 249);
+
+  SendEdit = new QComboBox(this);
+  SendEdit->setObjectName(QStringLiteral("SendEdit"));
+  SendEdit->setEditable(true);
+  SendEdit->setCompleter(nullptr);  // the line goes out as typed
+  // Lines are added to the history by the terminal itself, never by Return.
+  SendEdit->setInsertPolicy(QComboBox::NoInsert);
+  SendEdit->setDuplicatesEnabled(true);
+  SendEdit->setGeometry(8, 21, 223, 24);
+
+  SendBtn = new QPushButton(QStringLiteral("Send"), this);
+  SendBtn->setObjectName(QStringLiteral("SendBtn"));
+  SendBtn->setGeometry(232, 20, 67, 25);
+
+  ResponseList = new QTextEdit(this);
+  ResponseList->setObjectName(QStringLiteral("ResponseList"));
+  ResponseList->setReadOnly(true);
+  ResponseList->setAcceptRichText(true);
+  ResponseList->setLineWrapMode(QTextEdit::NoWrap);
+  ResponseList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The selection stays visible when the list loses the focus.
+  QPalette palette = ResponseList->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
+  ResponseList->setPalette(palette);
+  ResponseList->setGeometry(8, 51, 291, 190);
+}
+
+}  // namespace tarvix

@@ -1,0 +1,33 @@
+#include "widgets/WidgetFactory.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tarvix {
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
+                        const QRect& bounds) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(bounds);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& bounds) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);  // texts from the unit are never read as markup
+  label->setGeometry(bounds);
+  return label;
+}
+
+LabeledEdit* MakeField(QWidget* parent, const QString& name, const QString& caption,
+                       const QString& text, const QRect& bounds, bool digitsOnly,
+                       LabeledEdit::LabelPosition position) {
+  auto* field = new LabeledEdit(parent, name, caption, text, position);
+  field->SetDigitsOnly(digitsOnly);
+  field->setGeometry(bounds);
+  return field;
+}
+
+}  // namespace tarvix

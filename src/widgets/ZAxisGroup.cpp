@@ -1,0 +1,71 @@
+#include "widgets/ZAxisGroup.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "widgets/ArrowGlyph.h"
+#include "widgets/LabeledEdit.h"
+#include "widgets/WidgetFactory.h"
+#include "widgets/CheckListBox.h"
+#include "decide/StatusWords.h"
+
+namespace tarvix {
+
+namespace {
+
+QPushButton* MakeArrowButton(QWidget* parent, const char* name, const char* caption,
+                             Qt::ArrowType arrow, const QRect& bounds) {
+  QPushButton* button = MakeButton(parent, name, caption, bounds);
+  button->setIcon(ArrowGlyph(arrow));
+  button->setIconSize(QSize(10, 10));
+  return button;
+}
+
+}  // namespace
+
+ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), parent) {
+  setObjectName(QStringLiteral("ZAxisgrp"));
+  setGeometry(315, 0, 402, 229);
+
+  // Manual movement: home and jog on the left, the speeds in the middle, relative
+  // steps on the right. The up-arrow buttons move in the "-" direction.
+  ZAxisMovementgrp = new QGroupBox(QStringLiteral("Z Axis Movement"), this);
+  ZAxisMovementgrp->setObjectName(QStringLiteral("ZAxisMovementgrp"));
+  ZAxisMovementgrp->setGeometry(8, 16, 254, 132);
+  ZAHomebtn = MakeButton(ZAxisMovementgrp, "ZAHomebtn", "Home", QRect(8, 20, 66, 25));
+  ZJogUpbtn = MakeArrowButton(ZAxisMovementgrp, "ZJogUpbtn", "Jog", Qt::UpArrow, QRect(8, 59, 66, 25));
+  ZJogDwnbtn =
+      MakeArrowButton(ZAxisMovementgrp, "ZJogDwnbtn", "Jog", Qt::DownArrow, QRect(8, 98, 66, 25));
+
+  ZAxisActiveSpeedEdit =
+      MakeField(ZAxisMovementgrp, "ZAxisActiveSpeedEdit", "Active Speed", "----", QRect(82, 40, 50, 22));
+  ZAxisActiveSpeedEdit->SetUnit(QStringLiteral("um/sec"));
+  ZAxisHomeSpeedEdit =
+      MakeField(ZAxisMovementgrp, "ZAxisHomeSpeedEdit", "Home Speed", "----", QRect(82, 96, 50, 22));
+  ZAxisHomeSpeedEdit->SetUnit(QStringLiteral("um/sec"));
+
+  ZStepUpbtn =
+      MakeArrowButton(ZAxisMovementgrp, "ZStepUpbtn", "Step", Qt::UpArrow, QRect(178, 20, 70, 25));
+  ZAxisStepAmountEdit =
+      MakeField(ZAxisMovementgrp, "ZAxisStepAmountEdit", "Relative Step", "1", QRect(178, 64, 70, 22));
+  ZStepDownbtn =
+      MakeArrowButton(ZAxisMovementgrp, "ZJogDownbtn", "Step", Qt::DownArrow, QRect(178, 98, 70, 25));
+
+  ZAxisStatusgrp = new QGroupBox(QStringLiteral("Status"), this);
+  ZAxisStatusgrp->setObjectName(QStringLiteral("ZAxisStatusgrp"));
+  ZAxisStatusgrp->setGeometry(268, 16, 126, 132);
+  // Enabled, to read well: the list itself takes no input; the status poll ticks it.
+  ZAxisStatusList = new CheckListBox(ZAxisStatusgrp, QStringLiteral("ZAxisStatusList"), ZAxisStatusItems());
+  ZAxisStatusList->setGeometry(6, 20, 114, 6 * ZAxisStatusList->RowHeight() + 4);
+
+  PostHomePosEdit = MakeField(this, "PostHomePosEdit", "Post Home Position(um)", "1", QRect(8, 190, 80, 22));
+
+  ZAxisPositionlbl = new QLabel(QStringLiteral("Z-Axis Position(um): ----"), this);
+  ZAxisPositionlbl->setTextFormat(Qt::PlainText);
+  ZAxisPositionlbl->setObjectName(QStringLiteral("ZAxisPositionlbl"));
+  ZAxisPositionlbl->setGeometry(160, 162, 170, 16);
+  ZStopbtn = MakeButton(this, "ZStopbtn", "Stop", QRect(330, 158, 64, 25));
+  ZAxisPosReset = MakeButton(this, "ZAxisPosReset", "Reset", QRect(160, 188, 64, 25));
+}
+
+}  // namespace tarvix
