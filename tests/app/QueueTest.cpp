@@ -152,6 +152,25 @@ TEST_F(Queue, AHundredAndFirstCommandIsRefusedAndTheOperatorIsTold) {
   EXPECT_EQ(form->Queue.Count(), 1);
 }
 
+TEST_F(Queue, EachOverflowIsToldOnceAfterADrainHasMadeRoom) {
+  auto& unit = StartWith("RV-40");
+  // The second overflow is an operator's stop: it must not be refused in silence.
+  const char* const refused[] = {"BC 101", "FL 0"};
+  std::size_t sent = 0;
+  for (std::size_t round = 0; round < std::size(refused); ++round) {
+    SCOPED_TRACE(refused[round]);
+    for (int i = 1; i <= DeferredQueue::kCapacity; ++i) form->QueuedCommandToPort("BC " + std::to_string(i));
+    form->QueuedCommandToPort(refused[round]);
+    form->QueuedCommandToPort(refused[round]);  // held down: still one warning
+    ASSERT_EQ(dialogs.shown.size(), round + 1);
+    EXPECT_NE(dialogs.shown[round].text.find(std::string("\"") + refused[round] + "\""), std::string::npos)
+        << dialogs.shown[round].text;
+    form->ProcessTasks();
+    sent += DeferredQueue::kCapacity;
+    ASSERT_EQ(unit.transcript().size(), sent);
+  }
+}
+
 TEST_F(Queue, TheFullQueueWarningNeverShowsAPassword) {
   StartWith("RV-40");
   for (int i = 1; i <= DeferredQueue::kCapacity; ++i) form->QueuedCommandToPort("BC " + std::to_string(i));

@@ -13,6 +13,7 @@
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
 #include "support/TextMatch.h"
+#include "support/WireTimes.h"
 #include "tarvix_version.h"
 
 namespace tarvix::test {
@@ -190,6 +191,18 @@ TEST_F(Startup, ClosingTheWindowSendsTopTwoThenEnableOff) {
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:TOP 2", ";LC:EN 0"}));
   EXPECT_TRUE(form->Ending());
   EXPECT_FALSE(form->ComPort.Opened());
+}
+
+TEST_F(Startup, AfterTopTwoTheUnitHearsNothingForAHundredMillisecondsBeforeEnableOff) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  ASSERT_TRUE(Start());
+  unit.clearTranscript();
+  form->close();
+  const auto record = unit.record();
+  ASSERT_EQ(record.size(), 2u);
+  ASSERT_EQ(record[0].line, ";LC:TOP 2");
+  ASSERT_TRUE(record[0].replied);
+  EXPECT_GE(GapBefore(record, 1), 100'000) << "microseconds from the answer to TOP 2 to EN 0";
 }
 
 TEST_F(Startup, TheLogSwitchLogsTheLoadFromItsFirstLine) {
