@@ -1,9 +1,9 @@
 // Pictures of the whole panel for the README: for each of an RV-20, an RV-10 and an
 // RV-40, a simulated station of that model with its default options, the panel started
 // as the program starts (discovery, identity, layout, settings load) and one status poll.
-// Nothing is set by hand: every value on screen is the unit's. Run it on a display:
-//   xvfb-run -a <build>/tests/app/tarvix_panel_screenshots docs/panel-rv20.png \
-//       docs/panel-rv10.png docs/panel-rv40.png
+// Nothing is set by hand: every value on screen is the unit's. Run it on a display
+// with the three files to write (scripts/pictures does):
+//   xvfb-run -a <build>/tests/app/tarvix_panel_screenshots rv20.png rv10.png rv40.png
 
 #include <QApplication>
 #include <filesystem>

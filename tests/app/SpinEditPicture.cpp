@@ -27,20 +27,20 @@ namespace {
 struct Step {
   const char* label;
   // What the operator does to the edit before its picture is taken.
-  void (*act)(tarvix::TPlusSpinEdit& edit);
+  void (*act)(TPlusSpinEdit& edit);
 };
 
-void Nothing(tarvix::TPlusSpinEdit& edit) { edit.window()->setFocus(); }
-void ClickNearTheRightEnd(tarvix::TPlusSpinEdit& edit) {
+void Nothing(TPlusSpinEdit& edit) { edit.window()->setFocus(); }
+void ClickNearTheRightEnd(TPlusSpinEdit& edit) {
   // The rightmost digits sit just left of the arrow buttons.
   QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 32, edit.height() / 2));
 }
-void LeftTwice(tarvix::TPlusSpinEdit& edit) {
+void LeftTwice(TPlusSpinEdit& edit) {
   edit.setFocus(Qt::TabFocusReason);
   QTest::keyClick(&edit, Qt::Key_Left);
   QTest::keyClick(&edit, Qt::Key_Left);
 }
-void Up(tarvix::TPlusSpinEdit& edit) {
+void Up(TPlusSpinEdit& edit) {
   edit.setFocus(Qt::TabFocusReason);
   QTest::keyClick(&edit, Qt::Key_Up);
 }
@@ -58,8 +58,11 @@ int main(int argc, char** argv) {
   });
   if (!panel.Start()) return 1;
   tarvix::TMainForm& form = panel.Form();
+  // The window takes the keyboard, as the operator's window does (a virtual display has
+  // no window manager to give it).
+  form.activateWindow();
   QApplication::setActiveWindow(&form);
-  if (!QTest::qWaitForWindowActive(&form)) return 1;
+  PicturePanel::Settle();
   tarvix::LaserGroup& laser = *form.View().Lasergrp;
 
   const std::vector<Step> steps = {
