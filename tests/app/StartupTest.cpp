@@ -193,6 +193,27 @@ TEST_F(Startup, ClosingTheWindowSendsTopTwoThenEnableOff) {
   EXPECT_FALSE(form->ComPort.Opened());
 }
 
+TEST_F(Startup, EveryLineOfStartUpAndAPollComesTwentyMillisecondsAfterTheAnswerBefore) {
+  // Discovery, identity, probes and the whole settings load, then a poll: every
+  // exchange pauses first, whichever routine sends it.
+  for (const char* model : {"RV-10", "RV-20", "RV-40B", "KTZ-100BL"}) {
+    SCOPED_TRACE(model);
+    ComFolder folder;
+    auto& unit = folder.AddUnit(1, sim::SimConfig::forModel(model));
+    PanelConfig config;
+    config.Ports = folder.Ports();
+    TMainForm panel(dialogs, relauncher, config, [] { return platform::KeysHeld{}; });
+    ASSERT_TRUE(panel.FormCreate({}));
+    panel.StatusTimer.stop();
+    panel.UpdateStatus();
+    const auto record = unit.record();
+    ASSERT_GT(record.size(), 10u);
+    const auto smallest = SmallestGap(record);
+    ASSERT_TRUE(smallest.has_value());
+    EXPECT_GE(*smallest, 20'000) << "microseconds";
+  }
+}
+
 TEST_F(Startup, AfterTopTwoTheUnitHearsNothingForAHundredMillisecondsBeforeEnableOff) {
   auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
   ASSERT_TRUE(Start());
