@@ -82,10 +82,10 @@ bool PtyServer::start(const std::string& linkPath) {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ < 0) return fail(Errno("eventfd"));
 
-  // Every later open of the device is a client's: the panel opening its port. Without
-  // inotify the unit still serves; it only records no opens.
+  // Every later open and close of the device is a client's: the panel opening and
+  // closing its port. Without inotify the unit still serves; it only records neither.
   opened_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (opened_ >= 0 && ::inotify_add_watch(opened_, slavePath_.c_str(), IN_OPEN) < 0) {
+  if (opened_ >= 0 && ::inotify_add_watch(opened_, slavePath_.c_str(), IN_OPEN | IN_CLOSE) < 0) {
     ::close(opened_);
     opened_ = -1;
   }
@@ -163,7 +163,7 @@ void PtyServer::serve() {
     }
     if (fds[1].revents) break;
     // An open is noted before any line that came with it.
-    if (opened_ >= 0 && (fds[2].revents & POLLIN)) noteOpens();
+    if (opened_ >= 0 && (fds[2].revents & POLLIN)) notePortEvents();
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master_, buf, sizeof buf);
       if (n > 0) {
@@ -186,22 +186,25 @@ void PtyServer::serve() {
   }
 }
 
-void PtyServer::noteOpens() {
+void PtyServer::notePortEvents() {
   const auto now = Clock::now();
   alignas(inotify_event) char events[4096];
-  std::size_t count = 0;
+  std::size_t opens = 0;
+  std::size_t closes = 0;
   for (;;) {
     const ssize_t n = ::read(opened_, events, sizeof events);
     if (n <= 0) break;
     for (ssize_t offset = 0; offset < n;) {
       const auto* e = reinterpret_cast<const inotify_event*>(events + offset);
-      if (e->mask & IN_OPEN) ++count;
+      if (e->mask & IN_OPEN) ++opens;
+      if (e->mask & IN_CLOSE) ++closes;
       offset += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
   }
-  if (count == 0) return;
+  if (opens == 0 && closes == 0) return;
   std::lock_guard<std::mutex> lock(transcriptMutex_);
-  opens_.insert(opens_.end(), count, now);
+  opens_.insert(opens_.end(), opens, now);
+  closes_.insert(closes_.end(), closes, now);
 }
 
 void PtyServer::handle(const std::string& line, Clock::time_point received) {
@@ -296,11 +299,17 @@ std::vector<std::chrono::steady_clock::time_point> PtyServer::opens() const {
   return opens_;
 }
 
+std::vector<std::chrono::steady_clock::time_point> PtyServer::closes() const {
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  return closes_;
+}
+
 void PtyServer::clearTranscript() {
   std::lock_guard<std::mutex> lock(transcriptMutex_);
   transcript_.clear();
   record_.clear();
   opens_.clear();
+  closes_.clear();
   ++recordGeneration_;
 }
 

@@ -66,12 +66,14 @@ class PtyServer {
 
   // Lines received, exactly as received (without their CR LF), in order.
   std::vector<std::string> transcript() const;
-  // Clears the record and the opens with it.
+  // Clears the record, the opens and the closes with it.
   void clearTranscript();
   // The same lines with their times, in order.
   std::vector<HeardLine> record() const;
-  // When the device was opened by a client (the unit's own descriptor aside), in order.
+  // When the device was opened, and closed, by a client (the unit's own descriptor
+  // aside), in order.
   std::vector<std::chrono::steady_clock::time_point> opens() const;
+  std::vector<std::chrono::steady_clock::time_point> closes() const;
   // Waits until the transcript holds at least n lines; false on time-out.
   bool waitForLines(std::size_t n, std::chrono::milliseconds timeout) const;
   // Waits until n lines have been dealt with since start (answer written, or silence).
@@ -111,7 +113,7 @@ class PtyServer {
   void serve();
   // One line, received at `received`: every write of its answer is timed from then.
   void handle(const std::string& line, Clock::time_point received);
-  void noteOpens();
+  void notePortEvents();
   void writeAnswer(const std::string& bytes, const WireFaults& faults, Clock::time_point received,
                    std::size_t lineCharacters);
   bool writeSome(const char* data, std::size_t size);
@@ -132,6 +134,7 @@ class PtyServer {
   std::vector<std::string> transcript_;
   std::vector<HeardLine> record_;
   std::vector<Clock::time_point> opens_;
+  std::vector<Clock::time_point> closes_;
   std::uint64_t recordGeneration_ = 0;  // a clear starts a new record
   std::size_t answered_ = 0;
   mutable std::mutex transcriptMutex_;
@@ -143,7 +146,7 @@ class PtyServer {
   int master_ = -1;
   int slave_ = -1;
   int wake_ = -1;  // eventfd: readable once stop or hang-up is asked
-  int opened_ = -1;  // inotify: readable when a client opens the device
+  int opened_ = -1;  // inotify: readable when a client opens or closes the device
   std::string slavePath_;
   std::string linkPath_;
   bool linkOwned_ = false;  // we made the link and have not removed it yet

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include <QGuiApplication>
@@ -214,7 +215,7 @@ TEST_F(Startup, EveryLineOfStartUpAndAPollComesTwentyMillisecondsAfterTheAnswerB
   }
 }
 
-TEST_F(Startup, AfterTopTwoTheUnitHearsNothingForAHundredMillisecondsBeforeEnableOff) {
+TEST_F(Startup, EachExitCommandIsFollowedByAHundredMillisecondsOfQuiet) {
   auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
   ASSERT_TRUE(Start());
   unit.clearTranscript();
@@ -223,7 +224,13 @@ TEST_F(Startup, AfterTopTwoTheUnitHearsNothingForAHundredMillisecondsBeforeEnabl
   ASSERT_EQ(record.size(), 2u);
   ASSERT_EQ(record[0].line, ";LC:TOP 2");
   ASSERT_TRUE(record[0].replied);
+  ASSERT_TRUE(record[1].replied);
   EXPECT_GE(GapBefore(record, 1), 100'000) << "microseconds from the answer to TOP 2 to EN 0";
+  // After "EN 0" the port stays open for the pause, then closes.
+  for (int i = 0; i < 500 && unit.closes().empty(); ++i) QTest::qWait(1);
+  ASSERT_EQ(unit.closes().size(), 1u);
+  EXPECT_GE(MicrosBetween(record[1].answered, unit.closes()[0]), 100'000)
+      << "microseconds from the answer to EN 0 to the port's close";
 }
 
 TEST_F(Startup, TheLogSwitchLogsTheLoadFromItsFirstLine) {

@@ -162,7 +162,7 @@ TEST_F(PtyServerTest, SlowReplyComesNoSoonerThanTheDelay) {
   EXPECT_GE(Clock::now() - t0, 150ms);
 }
 
-TEST_F(PtyServerTest, TheRecordTimesEachLineItsAnswerAndEachOpen) {
+TEST_F(PtyServerTest, TheRecordTimesEachLineItsAnswerAndEachOpenAndClose) {
   start();
   const auto beforeOpen = Clock::now();
   PtyClient c(link_);
@@ -197,9 +197,15 @@ TEST_F(PtyServerTest, TheRecordTimesEachLineItsAnswerAndEachOpen) {
   EXPECT_EQ(record[1].answered, record[1].arrived);
   // The next line is stamped when it comes, not when the unit gets round to it.
   EXPECT_GE(record[2].arrived - record[1].answered, 60ms);
+  EXPECT_TRUE(server_->closes().empty());
+  c.close();
+  for (int i = 0; i < 500 && server_->closes().empty(); ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(server_->closes().size(), 1u);
+  EXPECT_GE(server_->closes()[0], record[2].answered);
   server_->clearTranscript();
   EXPECT_TRUE(server_->record().empty());
   EXPECT_TRUE(server_->opens().empty());
+  EXPECT_TRUE(server_->closes().empty());
 }
 
 TEST_F(PtyServerTest, SplitReplyArrivesWholeInSeveralWrites) {
