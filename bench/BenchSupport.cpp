@@ -241,4 +241,29 @@ Child StartSim(const std::string& exe, const std::filesystem::path& dir, int com
   return sim;
 }
 
+namespace {
+
+// Whether `path` lies inside `folder`; `inside` is then the part below it.
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder, std::filesystem::path& inside) {
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  if (relative.empty() || *relative.begin() == "..") return false;
+  inside = relative;
+  return true;
+}
+
+}  // namespace
+
+std::string ShownPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ec);
+  if (ec) return std::filesystem::path(path).filename().string();
+  std::filesystem::path inside;
+  const auto clone = std::filesystem::weakly_canonical(TARVIX_BENCH_SOURCE_DIR, ec);
+  if (!ec && Within(full, clone, inside)) return inside.generic_string();
+  const auto build = std::filesystem::weakly_canonical(TARVIX_BENCH_BUILD_DIR, ec);
+  if (!ec && Within(full, build, inside)) return "<build>/" + inside.generic_string();
+  return "<elsewhere>/" + full.filename().string();
+}
+
 }  // namespace tarvix::bench

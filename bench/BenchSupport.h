@@ -97,6 +97,11 @@ struct ProcDelta {
 ProcDelta Between(const ProcSample& earlier, const ProcSample& later, pid_t pid);
 
 std::string ReadFile(const std::filesystem::path& path);
+// A path as the report shows it: relative to the clone when it lies inside it (a build
+// folder inside the clone too, "build/tarvix-panel"), "<build>/..." inside a build folder
+// elsewhere, and only its file name ("<elsewhere>/perf.md") otherwise. A report names no
+// folder of the machine it ran on.
+std::string ShownPath(const std::string& path);
 std::size_t CountOf(const std::string& text, const std::string& what);
 
 // A fresh folder under the temporary folder, removed with its content at the end.

@@ -230,14 +230,18 @@ int main(int argc, char** argv) {
 
   std::ostringstream report;
   report << "Measured " << started << " with `tarvix-bench";
-  for (int i = 1; i < argc; ++i) report << " " << argv[i];
+  for (int i = 1; i < argc; ++i) {
+    // Paths of this machine are shown relative to the clone or the build.
+    const std::string a = argv[i];
+    report << " " << (a.find('/') != std::string::npos ? ShownPath(a) : a);
+  }
   report << "`.\n\n"
          << "Machine: " << ::sysconf(_SC_NPROCESSORS_ONLN) << " cores (nproc), " << CpuModel()
          << (o.machineNote.empty() ? "" : "; " + o.machineNote) << ". Load average " << loadAtStart
          << " at the start, " << LoadAverage() << " at the end.\n\n"
-         << "Builds: " << o.label << " = `" << o.panel << "`, `" << o.sim << "`";
+         << "Builds: " << o.label << " = `" << ShownPath(o.panel) << "`, `" << ShownPath(o.sim) << "`";
   if (!o.panelBefore.empty() || !o.simBefore.empty())
-    report << "; " << o.beforeLabel << " = `" << o.panelBefore << "`, `" << o.simBefore << "`";
+    report << "; " << o.beforeLabel << " = `" << ShownPath(o.panelBefore) << "`, `" << ShownPath(o.simBefore) << "`";
   report << ".\n\n" << MarkdownTable(figures);
   if (!notes.empty()) {
     report << "\nNotes from the run:\n\n";

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -81,6 +82,14 @@ bool PtyServer::start(const std::string& linkPath) {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ < 0) return fail(Errno("eventfd"));
 
+  // Every later open and close of the device is a client's: the panel opening and
+  // closing its port. Without inotify the unit still serves; it only records neither.
+  opened_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (opened_ >= 0 && ::inotify_add_watch(opened_, slavePath_.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+    ::close(opened_);
+    opened_ = -1;
+  }
+
   if (!linkPath.empty()) {
     struct stat st {};
     if (::lstat(linkPath.c_str(), &st) == 0) {
@@ -118,7 +127,8 @@ void PtyServer::hangUp() {
 void PtyServer::closeDevice() {
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
-  master_ = slave_ = -1;
+  if (opened_ >= 0) ::close(opened_);
+  master_ = slave_ = opened_ = -1;
   // Remove the link only while it is still ours.
   if (linkOwned_ && LinkTarget(linkPath_) == slavePath_) ::unlink(linkPath_.c_str());
   linkOwned_ = false;
@@ -145,13 +155,15 @@ void PtyServer::serve() {
   LineSplitter splitter;
   char buf[4096];
   while (!stopping_) {
-    pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    const int r = ::poll(fds, 2, -1);
+    pollfd fds[3] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}, {opened_, POLLIN, 0}};
+    const int r = ::poll(fds, opened_ >= 0 ? 3 : 2, -1);
     if (r < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[1].revents) break;
+    // An open is noted before any line that came with it.
+    if (opened_ >= 0 && (fds[2].revents & POLLIN)) notePortEvents();
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master_, buf, sizeof buf);
       if (n > 0) {
@@ -174,10 +186,36 @@ void PtyServer::serve() {
   }
 }
 
+void PtyServer::notePortEvents() {
+  const auto now = Clock::now();
+  alignas(inotify_event) char events[4096];
+  std::size_t opens = 0;
+  std::size_t closes = 0;
+  for (;;) {
+    const ssize_t n = ::read(opened_, events, sizeof events);
+    if (n <= 0) break;
+    for (ssize_t offset = 0; offset < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + offset);
+      if (e->mask & IN_OPEN) ++opens;
+      if (e->mask & IN_CLOSE) ++closes;
+      offset += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  if (opens == 0 && closes == 0) return;
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  opens_.insert(opens_.end(), opens, now);
+  closes_.insert(closes_.end(), closes, now);
+}
+
 void PtyServer::handle(const std::string& line, Clock::time_point received) {
+  std::size_t recordAt = 0;
+  std::uint64_t generation = 0;
   {
     std::lock_guard<std::mutex> lock(transcriptMutex_);
     transcript_.push_back(line);
+    recordAt = record_.size();
+    generation = recordGeneration_;
+    record_.push_back(HeardLine{line, received, received, false});
   }
   transcriptChanged_.notify_all();
 
@@ -194,6 +232,12 @@ void PtyServer::handle(const std::string& line, Clock::time_point received) {
   } else if (answer.kind == WireAnswer::Kind::Reply) {
     // The panel ends its lines with CR LF: two characters on the wire besides the line.
     writeAnswer(answer.bytes, faults, received, line.size() + 2);
+    const auto written = Clock::now();
+    std::lock_guard<std::mutex> lock(transcriptMutex_);
+    if (generation == recordGeneration_ && recordAt < record_.size()) {
+      record_[recordAt].answered = written;
+      record_[recordAt].replied = true;
+    }
   }
   if (stopping_) return;
 
@@ -245,9 +289,28 @@ std::vector<std::string> PtyServer::transcript() const {
   return transcript_;
 }
 
+std::vector<HeardLine> PtyServer::record() const {
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  return record_;
+}
+
+std::vector<std::chrono::steady_clock::time_point> PtyServer::opens() const {
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  return opens_;
+}
+
+std::vector<std::chrono::steady_clock::time_point> PtyServer::closes() const {
+  std::lock_guard<std::mutex> lock(transcriptMutex_);
+  return closes_;
+}
+
 void PtyServer::clearTranscript() {
   std::lock_guard<std::mutex> lock(transcriptMutex_);
   transcript_.clear();
+  record_.clear();
+  opens_.clear();
+  closes_.clear();
+  ++recordGeneration_;
 }
 
 bool PtyServer::waitForLines(std::size_t n, std::chrono::milliseconds timeout) const {

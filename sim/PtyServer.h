@@ -26,6 +26,16 @@
 
 namespace tarvix::sim {
 
+// One line as the unit heard it, with the unit's own times (steady clock, kept to the
+// nanosecond): when the line was read off the wire, and when the last byte of its answer
+// was written (the arrival time again when the unit said nothing).
+struct HeardLine {
+  std::string line;
+  std::chrono::steady_clock::time_point arrived;
+  std::chrono::steady_clock::time_point answered;
+  bool replied = false;
+};
+
 class PtyServer {
  public:
   // Called on the server thread after each line: the line and the bytes written (empty
@@ -56,7 +66,14 @@ class PtyServer {
 
   // Lines received, exactly as received (without their CR LF), in order.
   std::vector<std::string> transcript() const;
+  // Clears the record, the opens and the closes with it.
   void clearTranscript();
+  // The same lines with their times, in order.
+  std::vector<HeardLine> record() const;
+  // When the device was opened, and closed, by a client (the unit's own descriptor
+  // aside), in order.
+  std::vector<std::chrono::steady_clock::time_point> opens() const;
+  std::vector<std::chrono::steady_clock::time_point> closes() const;
   // Waits until the transcript holds at least n lines; false on time-out.
   bool waitForLines(std::size_t n, std::chrono::milliseconds timeout) const;
   // Waits until n lines have been dealt with since start (answer written, or silence).
@@ -96,6 +113,7 @@ class PtyServer {
   void serve();
   // One line, received at `received`: every write of its answer is timed from then.
   void handle(const std::string& line, Clock::time_point received);
+  void notePortEvents();
   void writeAnswer(const std::string& bytes, const WireFaults& faults, Clock::time_point received,
                    std::size_t lineCharacters);
   bool writeSome(const char* data, std::size_t size);
@@ -114,6 +132,10 @@ class PtyServer {
   mutable std::mutex faultsMutex_;
 
   std::vector<std::string> transcript_;
+  std::vector<HeardLine> record_;
+  std::vector<Clock::time_point> opens_;
+  std::vector<Clock::time_point> closes_;
+  std::uint64_t recordGeneration_ = 0;  // a clear starts a new record
   std::size_t answered_ = 0;
   mutable std::mutex transcriptMutex_;
   mutable std::condition_variable transcriptChanged_;
@@ -124,6 +146,7 @@ class PtyServer {
   int master_ = -1;
   int slave_ = -1;
   int wake_ = -1;  // eventfd: readable once stop or hang-up is asked
+  int opened_ = -1;  // inotify: readable when a client opens or closes the device
   std::string slavePath_;
   std::string linkPath_;
   bool linkOwned_ = false;  // we made the link and have not removed it yet

@@ -73,11 +73,14 @@ void DeferredQueue::SendQueued() {
     }
     count_ = left;
     QueuePending = left > 0;
+    // There is room again: the next full queue is told again.
+    fullAnnounced_ = false;
     throw;
   }
   count_ = 0;
   QueueRawMode = false;
   QueuePending = false;
+  // The drain has made room: the next full queue is told again, once.
   fullAnnounced_ = false;
 }
 

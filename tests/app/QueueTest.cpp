@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <fstream>
+#include <stdexcept>
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
@@ -150,6 +151,47 @@ TEST_F(Queue, AHundredAndFirstCommandIsRefusedAndTheOperatorIsTold) {
   // Room again: the next command is taken, and a later full queue is told again.
   form->QueuedCommandToPort("BC 103");
   EXPECT_EQ(form->Queue.Count(), 1);
+}
+
+TEST_F(Queue, EachOverflowIsToldOnceAfterADrainHasMadeRoom) {
+  auto& unit = StartWith("RV-40");
+  // The second overflow is an operator's stop: it must not be refused in silence.
+  const char* const refused[] = {"BC 101", "FL 0"};
+  std::size_t sent = 0;
+  for (std::size_t round = 0; round < std::size(refused); ++round) {
+    SCOPED_TRACE(refused[round]);
+    for (int i = 1; i <= DeferredQueue::kCapacity; ++i) form->QueuedCommandToPort("BC " + std::to_string(i));
+    form->QueuedCommandToPort(refused[round]);
+    form->QueuedCommandToPort(refused[round]);  // held down: still one warning
+    ASSERT_EQ(dialogs.shown.size(), round + 1);
+    EXPECT_NE(dialogs.shown[round].text.find(std::string("\"") + refused[round] + "\""), std::string::npos)
+        << dialogs.shown[round].text;
+    form->ProcessTasks();
+    sent += DeferredQueue::kCapacity;
+    ASSERT_EQ(unit.transcript().size(), sent);
+  }
+}
+
+TEST_F(Queue, ADrainThatFailsPartWayAlsoMakesRoomForTheNextWarning) {
+  auto& unit = StartWith("RV-40");
+  // An echo that fails on the first command's line: the drain ends there, with the
+  // commands after it kept.
+  struct FailingEcho : TerminalEcho {
+    void AppendLine(const std::string&, EchoColor) override { throw std::runtime_error("echo failed"); }
+  } failing;
+  for (int i = 1; i <= DeferredQueue::kCapacity; ++i) form->QueuedCommandToPort("BC " + std::to_string(i));
+  form->QueuedCommandToPort("BC 101");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  form->Comm.SetEcho(&failing);
+  EXPECT_THROW(form->ProcessTasks(), std::runtime_error);
+  ASSERT_TRUE(unit.waitForLines(1, std::chrono::seconds(2)));
+  EXPECT_EQ(unit.transcript(), std::vector<std::string>{";LC:BC 1"});
+  EXPECT_EQ(form->Queue.Count(), DeferredQueue::kCapacity - 1);
+  // One slot free: taken, then the queue is full again and a stop is refused aloud.
+  form->QueuedCommandToPort("BC 102");
+  form->QueuedCommandToPort("FL 0");
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_NE(dialogs.shown[1].text.find("\"FL 0\""), std::string::npos) << dialogs.shown[1].text;
 }
 
 TEST_F(Queue, TheFullQueueWarningNeverShowsAPassword) {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
 #include "support/TextMatch.h"
+#include "support/WireTimes.h"
 #include "tarvix_version.h"
 
 namespace tarvix::test {
@@ -190,6 +192,45 @@ TEST_F(Startup, ClosingTheWindowSendsTopTwoThenEnableOff) {
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:TOP 2", ";LC:EN 0"}));
   EXPECT_TRUE(form->Ending());
   EXPECT_FALSE(form->ComPort.Opened());
+}
+
+TEST_F(Startup, EveryLineOfStartUpAndAPollComesTwentyMillisecondsAfterTheAnswerBefore) {
+  // Discovery, identity, probes and the whole settings load, then a poll: every
+  // exchange pauses first, whichever routine sends it.
+  for (const char* model : {"RV-10", "RV-20", "RV-40B", "KTZ-100BL"}) {
+    SCOPED_TRACE(model);
+    ComFolder folder;
+    auto& unit = folder.AddUnit(1, sim::SimConfig::forModel(model));
+    PanelConfig config;
+    config.Ports = folder.Ports();
+    TMainForm panel(dialogs, relauncher, config, [] { return platform::KeysHeld{}; });
+    ASSERT_TRUE(panel.FormCreate({}));
+    panel.StatusTimer.stop();
+    panel.UpdateStatus();
+    const auto record = unit.record();
+    ASSERT_GT(record.size(), 10u);
+    const auto smallest = SmallestGap(record);
+    ASSERT_TRUE(smallest.has_value());
+    EXPECT_GE(*smallest, 20'000) << "microseconds";
+  }
+}
+
+TEST_F(Startup, EachExitCommandIsFollowedByAHundredMillisecondsOfQuiet) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  ASSERT_TRUE(Start());
+  unit.clearTranscript();
+  form->close();
+  const auto record = unit.record();
+  ASSERT_EQ(record.size(), 2u);
+  ASSERT_EQ(record[0].line, ";LC:TOP 2");
+  ASSERT_TRUE(record[0].replied);
+  ASSERT_TRUE(record[1].replied);
+  EXPECT_GE(GapBefore(record, 1), 100'000) << "microseconds from the answer to TOP 2 to EN 0";
+  // After "EN 0" the port stays open for the pause, then closes.
+  for (int i = 0; i < 500 && unit.closes().empty(); ++i) QTest::qWait(1);
+  ASSERT_EQ(unit.closes().size(), 1u);
+  EXPECT_GE(MicrosBetween(record[1].answered, unit.closes()[0]), 100'000)
+      << "microseconds from the answer to EN 0 to the port's close";
 }
 
 TEST_F(Startup, TheLogSwitchLogsTheLoadFromItsFirstLine) {

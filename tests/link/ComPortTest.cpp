@@ -47,7 +47,12 @@ TEST_F(ComPortRead, BytesAfterTheMarkerInTheSameReadComeBackAndLaterBytesStayQue
   ASSERT_TRUE(port.Open());
   pty.Write("OK\rNEXT");
   std::this_thread::sleep_for(30ms);
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(port.Read(), "OK\rNEXT");
+  // The marker inside the data ends the read: no time-out, and nowhere near the response
+  // time (a reader that looked only at the end would wait all of it).
+  EXPECT_FALSE(port.TimedOut());
+  EXPECT_LT(MsSince(start), static_cast<long long>(port.ResponseTime() / 2));
   pty.Write("LATER");
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(port.InCount(), 5);

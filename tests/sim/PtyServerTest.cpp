@@ -162,6 +162,52 @@ TEST_F(PtyServerTest, SlowReplyComesNoSoonerThanTheDelay) {
   EXPECT_GE(Clock::now() - t0, 150ms);
 }
 
+TEST_F(PtyServerTest, TheRecordTimesEachLineItsAnswerAndEachOpenAndClose) {
+  start();
+  const auto beforeOpen = Clock::now();
+  PtyClient c(link_);
+  ASSERT_TRUE(c.ok());
+  const auto afterOpen = Clock::now();
+  for (int i = 0; i < 500 && server_->opens().empty(); ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(server_->opens().size(), 1u) << "one client, one open; the unit's own descriptor is not one";
+  EXPECT_GE(server_->opens()[0], beforeOpen);
+
+  server_->setSlowReply(150ms);
+  const auto beforeSlow = Clock::now();
+  EXPECT_EQ(c.exchange(";LC:PM?"), "0\r");
+  const auto afterSlow = Clock::now();
+  server_->setSlowReply(0ms);
+  server_->setSilentFor("BC");
+  ASSERT_TRUE(c.send(";LC:BC?\r\n"));
+  ASSERT_TRUE(server_->waitForAnswered(2, 5s));
+  std::this_thread::sleep_for(60ms);
+  EXPECT_EQ(c.exchange(";LC:RR?"), "10\r");
+
+  const std::vector<HeardLine> record = server_->record();
+  ASSERT_EQ(record.size(), 3u);
+  EXPECT_EQ(record[0].line, ";LC:PM?");
+  // Stamped when the line came and when its answer went, both inside the client's window.
+  EXPECT_GE(record[0].arrived, afterOpen);
+  EXPECT_GE(record[0].arrived, beforeSlow);
+  EXPECT_TRUE(record[0].replied);
+  EXPECT_GE(record[0].answered - record[0].arrived, 150ms);
+  EXPECT_LE(record[0].answered, afterSlow);
+  // A silent unit answers nothing: its answer time is its arrival time.
+  EXPECT_FALSE(record[1].replied);
+  EXPECT_EQ(record[1].answered, record[1].arrived);
+  // The next line is stamped when it comes, not when the unit gets round to it.
+  EXPECT_GE(record[2].arrived - record[1].answered, 60ms);
+  EXPECT_TRUE(server_->closes().empty());
+  c.close();
+  for (int i = 0; i < 500 && server_->closes().empty(); ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(server_->closes().size(), 1u);
+  EXPECT_GE(server_->closes()[0], record[2].answered);
+  server_->clearTranscript();
+  EXPECT_TRUE(server_->record().empty());
+  EXPECT_TRUE(server_->opens().empty());
+  EXPECT_TRUE(server_->closes().empty());
+}
+
 TEST_F(PtyServerTest, SplitReplyArrivesWholeInSeveralWrites) {
   start("RV-30");
   PtyClient c(link_);

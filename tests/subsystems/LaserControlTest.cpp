@@ -12,6 +12,7 @@
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "support/WireTimes.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace tarvix::test {
@@ -242,6 +243,25 @@ TEST_F(Laser, FireFollowsThePulseModeAndTheUnit) {
   Poll();
   EXPECT_EQ(Group().FireStopbtn->text(), "Fire");
   form->StatusTimer.stop();
+}
+
+TEST_F(Laser, ASingleShotHoldsThePanelAHundredMillisecondsBeforeItsFireCommandGoesOut) {
+  auto& unit = StartWith(sim::SimConfig::forModel("RV-40"));
+  form->Comm.SendCommand("EN 1");
+  Poll();
+  ASSERT_TRUE(Group().FireStopbtn->isEnabled());
+  Group().SystemModeSel->setCurrentIndex(1);
+  Drain();
+  unit.clearTranscript();
+  // The last line before the click, then the shot.
+  form->Comm.QueryDevice("PM");
+  Group().FireStopbtn->click();
+  Drain();
+  const auto record = unit.record();
+  ASSERT_EQ(record.size(), 2u);
+  ASSERT_EQ(record[1].line, ";LC:FL 2");
+  ASSERT_TRUE(record[0].replied);
+  EXPECT_GE(GapBefore(record, 1), 100'000) << "microseconds from the last answer to FL 2";
 }
 
 TEST_F(Laser, TheStatusWordDecidesWhatIsEnabled) {

@@ -1,7 +1,7 @@
 // A picture of the Laser group armed and firing, for docs/laser-firing.png: the panel
 // runs against a simulated RV-20, the laser is enabled and fired in continuous mode, and
 // the poll shows what the unit reports. Run it on a display, e.g. under xvfb-run:
-//   <build>/tests/control/laser_picture docs/laser-firing.png
+//   <build>/tests/subsystems/laser_picture docs/laser-firing.png
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // and jogged, the auto focus set to "On, No Motor Control" and calibrated, the second
 // objective chosen with calibration enabled, and the poll shows what the unit reports.
 // Run it on a display, e.g. under xvfb-run:
-//   <build>/tests/control/motion_picture docs/motion-optics.png
+//   <build>/tests/subsystems/motion_picture docs/motion-optics.png
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
   v.ZAxisgrp->ZAHomebtn->click();
   tarvix::LabeledEdit* amount = v.ZAxisgrp->ZAxisStepAmountEdit;
   amount->setFocus();
-  amount->setText("250");
+  amount->selectAll();
+  QTest::keyClicks(amount, "250");
   QTest::keyClick(amount, Qt::Key_Return);
   v.ZAxisgrp->ZStepDownbtn->click();
   form.ProcessTasks();
@@ -58,9 +59,10 @@ int main(int argc, char* argv[]) {
   form.ProcessTasks();
 
   // Auto focus on without motor control, calibrated a little off the reading.
+  // Picked with the keyboard: one step down the list from "Off".
   QComboBox* mode = v.AutoFocusgrp->AutoFocusModeSel;
-  mode->setCurrentIndex(1);
-  emit mode->activated(1);
+  mode->setFocus();
+  QTest::keyClick(mode, Qt::Key_Down);
   v.AutoFocusgrp->AFCalibratebtn->click();
 
   // Turret: the second objective, calibration enabled.

@@ -2,7 +2,7 @@
 // simulated RV-40B, the service access code is entered, the window opens by itself at
 // the end of the next status poll, and the poll after that fills it with the unit's
 // axis, attenuator and temperature readings. Run it on a display, e.g. under xvfb-run:
-//   <build>/tests/status/service_picture docs/service-window.png
+//   <build>/tests/subsystems/service_picture docs/service-window.png
 
 #include <QApplication>
 #include <QElapsedTimer>

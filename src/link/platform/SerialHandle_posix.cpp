@@ -12,6 +12,7 @@
 
 #include "link/platform/LineTermios_posix.h"
 #include "link/platform/SerialHandle.h"
+#include "link/platform/TerminalCalls_posix.h"
 
 namespace tarvix::platform {
 namespace {
@@ -30,21 +31,22 @@ class PosixSerialHandle final : public SerialHandle {
 
   bool SettingsReadable() override {
     termios t{};
-    return tcgetattr(fd_, &t) == 0;
+    return ActiveTerminalCalls().GetAttributes(fd_, &t) == 0;
   }
 
   bool Apply(const LineSettings& s) override {
+    const TerminalCalls& calls = ActiveTerminalCalls();
     termios current{};
-    if (tcgetattr(fd_, &current) != 0) return false;
+    if (calls.GetAttributes(fd_, &current) != 0) return false;
     const termios t = BuildLineTermios(current, s);
-    const bool applied = tcsetattr(fd_, TCSANOW, &t) == 0;
+    const bool applied = calls.SetAttributes(fd_, TCSANOW, &t) == 0;
     // Modem lines: held off without handshaking, raised for "assert all". A pseudo-
     // terminal has none; that failure is ignored like any other here.
     int lines = TIOCM_DTR | TIOCM_RTS;
     if (s.handshake == LineHandshake::AssertAll) {
-      ioctl(fd_, TIOCMBIS, &lines);
+      calls.ModemLines(fd_, TIOCMBIS, &lines);
     } else if (s.handshake == LineHandshake::None) {
-      ioctl(fd_, TIOCMBIC, &lines);
+      calls.ModemLines(fd_, TIOCMBIC, &lines);
     }
     return applied;
   }
