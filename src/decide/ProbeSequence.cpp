@@ -106,7 +106,13 @@ void QueryCommonSettings(Communication& comm, const ModelTraits& traits, ProbeRe
 
 void RunSequence(Communication& comm, DeviceIdentity& identity, ModelTraits& traits,
                  const AutoFocusReload& reloadAutoFocus, ProbeReplies& replies) {
-  ReadIdentity(comm, identity, traits);
+  const std::string id = comm.QueryDevice("ID");
+  ParseIdentityReply(id, identity);
+  traits = TraitsOf(identity.Model);
+  // A reply that names no model at all ends the pass with one message; with no model
+  // known, no group, mask or setting is taken from it. (A model without a profile of
+  // its own is read on, the common settings only.)
+  if (identity.Model.empty()) throw SettingReadError("ID", "identity", id, kExpectIdentity);
   replies.IdentityRead = true;
   replies.ServiceAccess = comm.QueryInteger("SEC");
   SendUninhibited(comm, "XL 1");

@@ -320,6 +320,38 @@ TEST(ProbeSequenceTest, AReplyThatDoesNotConvertEndsTheSequenceThere) {
   }
 }
 
+TEST(ProbeSequenceTest, AnIdentityThatNamesNoModelEndsThePassWithOneMessage) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> reply;  // nothing: the unit stays silent
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", "zz", "'zz'"},
+      {"silent", std::nullopt, "nothing"},
+      {"long but without fields", "unreadable identity", "'unreadable identity'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench bench(Unit("RV-20"));
+    if (c.reply) bench.unit.setReplyOverride("ID?", *c.reply);
+    else bench.unit.setSilentFor("ID?");
+    const ProbeReplies replies = bench.Query();
+    ASSERT_TRUE(replies.Failure);
+    try {
+      std::rethrow_exception(replies.Failure);
+    } catch (const SettingReadError& e) {
+      EXPECT_EQ(e.Query(), "ID");
+      EXPECT_NE(std::string(e.what()).find("the identity could not be read"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"ID\" with " + c.shown), std::string::npos) << e.what();
+    }
+    // Nothing is read on from a unit of no known model.
+    EXPECT_EQ(bench.unit.transcript(), (Lines{";LC:ID?"}));
+    EXPECT_FALSE(replies.IdentityRead);
+    EXPECT_FALSE(bench.traits.Supported);
+  }
+}
+
 TEST(ProbeSequenceTest, IntegerRepliesConvertOrThrow) {
   EXPECT_EQ(StrToInt("15"), 15);
   EXPECT_EQ(StrToInt("-45"), -45);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "link/platform/SignalPipe.h"
@@ -13,7 +14,12 @@ namespace {
 int pipeFds[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// Lock-free, so the handler may set it and any thread read it.
+std::atomic<bool> arrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 extern "C" void OnSignal(int) {
+  arrived = true;
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
 }
@@ -37,8 +43,11 @@ void DrainSignalPipe(int fd) {
   }
 }
 
+bool SignalArrived() { return arrived; }
+
 void CloseSignalPipe() {
   for (int signal : kSignals) std::signal(signal, SIG_DFL);
+  arrived = false;
 }
 
 }  // namespace tarvix::platform
