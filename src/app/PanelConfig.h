@@ -16,7 +16,7 @@ struct PanelConfig {
   std::optional<std::string> ServiceAccessCode;
   // What the file holds that the panel cannot use, one message each naming the file or
   // the key; shown to the operator at start.
-  std::vector<std::string> Problems;
+  std::vector<std::string> Problems = {};
 };
 
 // $TARVIX_CONFIG when set, otherwise tarvix-panel.ini in the per-user config folder.

@@ -27,8 +27,8 @@ extern "C" void OnSignal(int) {
 }  // namespace
 
 int OpenSignalPipe() {
-  if (pipeFds[0] >= 0) return pipeFds[0];
-  if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  // The pipe is made once; the handlers are taken again after CloseSignalPipe().
+  if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -47,6 +47,7 @@ bool SignalArrived() { return arrived; }
 
 void CloseSignalPipe() {
   for (int signal : kSignals) std::signal(signal, SIG_DFL);
+  if (pipeFds[0] >= 0) DrainSignalPipe(pipeFds[0]);
   arrived = false;
 }
 

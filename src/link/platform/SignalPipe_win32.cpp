@@ -77,7 +77,11 @@ bool ConnectPair() {
 }  // namespace
 
 int OpenSignalPipe() {
-  if (receiving != INVALID_SOCKET) return static_cast<int>(receiving);
+  if (receiving != INVALID_SOCKET) {
+    // Made once; the handlers are taken again after CloseSignalPipe().
+    for (int signal : kSignals) std::signal(signal, OnSignal);
+    return static_cast<int>(receiving);
+  }
   WSADATA data;
   if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return -1;
   if (!ConnectPair()) return -1;
