@@ -43,7 +43,7 @@ std::string ReplaceFileWith(const std::string& path, const std::string& bytes) {
   for (int attempt = 0; attempt < 16 && handle == INVALID_HANDLE_VALUE; ++attempt) {
     wchar_t suffix[48];
     std::swprintf(suffix, 48, L".%08lx%08llx%02x.part", static_cast<unsigned long>(GetCurrentProcessId()),
-                  static_cast<unsigned long long>(GetTickCount64()), attempt);
+                  static_cast<unsigned long long>(GetTickCount64()), static_cast<unsigned>(attempt));
     temporary = target + suffix;
     handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
