@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,7 +153,10 @@ struct FloodRun {
     std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
     config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
     panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
-    EXPECT_TRUE(WaitFor(simLog, "<< ;LC:SS?", 15000ms)) << ReadFile(simLog);
+    // The settings load is through; the first poll, and with it the flood, follows within
+    // its period (the station records a line only once it has answered it).
+    EXPECT_TRUE(WaitFor(simLog, "<< ;LC:FL 0", 15000ms)) << ReadFile(simLog);
+    std::this_thread::sleep_for(1500ms);
   }
   fs::path simLog;
   std::string config;
@@ -165,13 +169,14 @@ TEST_F(Executable, AFloodingUnitCostsNoMemoryAndThePanelPollsAfterIt) {
   const char* given = std::getenv("TARVIX_FLOOD_SECONDS");
   const int seconds = given ? std::atoi(given) : 6;
   FloodRun run(dir, seconds);
-  std::this_thread::sleep_for(1s);
   const long start = ResidentKb(run.panel);
   long highest = start;
-  for (int i = 0; i < seconds; ++i) {
+  for (int i = 1; i < seconds; ++i) {
     std::this_thread::sleep_for(1s);
     highest = std::max(highest, ResidentKb(run.panel));
   }
+  std::printf("panel resident memory over a %d s flood: %ld kB at its start, at most %ld kB\n", seconds, start,
+              highest);
   EXPECT_GT(start, 0);
   EXPECT_LT(highest, start + 20 * 1024) << "resident memory grew from " << start << " kB to " << highest << " kB";
   // The flood is over: the polls go out and are answered again.
@@ -192,7 +197,7 @@ TEST_F(Executable, AFloodingUnitCostsNoMemoryAndThePanelPollsAfterIt) {
 
 TEST_F(Executable, ASignalDuringAFloodEndsThePanelWithTheLaserDisabled) {
   FloodRun run(dir, 8);
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(1s);
   kill(run.panel, SIGTERM);
   // Before, a flood kept the panel from its event loop: only SIGKILL ended it.
   EXPECT_EQ(WaitExit(run.panel, 30000ms), 0) << ReadFile(dir / "panel.txt");
