@@ -34,7 +34,7 @@ platform::LineSettings SettingsOf(std::int32_t baud, TParity parity, THandshake 
   return s;
 }
 
-// The bytes of one reply as they arrive: at most kReplyCap of them are kept; beyond
+// The bytes of one reply as they arrive: at most kTCVReplyCap of them are kept; beyond
 // that they are read and dropped until the marker, so a unit that floods the line costs
 // time but no memory. The marker is looked for only in what is new.
 class ReplyBytes {
