@@ -352,6 +352,33 @@ TEST(ProbeSequenceTest, AnIdentityThatNamesNoModelEndsThePassWithOneMessage) {
   }
 }
 
+TEST(ProbeSequenceTest, AReplyCutForItsLengthIsNoSettingWhateverItStartsWith) {
+  // Beyond the cap only blanks and a stray byte: the kept part alone would read.
+  const std::string flood = std::string(5000, ' ') + "x";
+  struct Case {
+    std::string key;
+    std::string reply;
+    std::string query;
+  };
+  for (const Case& c : {Case{"IL?", "500,500" + flood, "IL"}, Case{"SP?", "1.5,2.5" + flood, "SP"},
+                        Case{"SA?", "15" + flood, "SA"}}) {
+    SCOPED_TRACE(c.query);
+    Bench bench(Unit("RV-40"));
+    bench.unit.setReplyOverride("EM?", "2");
+    bench.unit.setReplyOverride("PA?", "15");
+    bench.unit.setReplyOverride(c.key, c.reply);
+    const ProbeReplies replies = bench.Query();
+    ASSERT_TRUE(replies.Failure);
+    try {
+      std::rethrow_exception(replies.Failure);
+    } catch (const SettingReadError& e) {
+      EXPECT_EQ(e.Query(), c.query);
+      EXPECT_NE(std::string(e.what()).find("...'"), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 600u);
+    }
+  }
+}
+
 TEST(ProbeSequenceTest, IntegerRepliesConvertOrThrow) {
   EXPECT_EQ(StrToInt("15"), 15);
   EXPECT_EQ(StrToInt("-45"), -45);
