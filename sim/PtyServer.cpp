@@ -220,6 +220,11 @@ void PtyServer::handle(const std::string& line, Clock::time_point received) {
   transcriptChanged_.notify_all();
 
   const WireFaults faults = wireFaults();
+  if (!flooded_ && !faults.floodOn.empty() && NamesLine({faults.floodOn}, line)) {
+    flooded_ = true;
+    flood(faults.floodFor);
+    if (stopping_) return;
+  }
   const WireAnswer answer = AnswerLine(line, faults, [this](const std::string& l) {
     std::lock_guard<std::mutex> lock(stationMutex_);
     return station_.handleLine(l);
@@ -260,6 +265,15 @@ void PtyServer::writeAnswer(const std::string& bytes, const WireFaults& faults, 
     if (!pauseUntil(received + w.due)) return;
     if (!writeSome(bytes.data() + w.offset, w.size)) return;
   }
+}
+
+void PtyServer::flood(std::chrono::milliseconds length) {
+  const std::string chunk(64 * 1024, 'F');
+  const auto until = Clock::now() + length;
+  while (Clock::now() < until && !stopping_) {
+    if (!writeSome(chunk.data(), chunk.size())) return;
+  }
+  writeSome("\r", 1);
 }
 
 bool PtyServer::writeSome(const char* data, std::size_t size) {

@@ -117,6 +117,8 @@ class PtyServer {
   void writeAnswer(const std::string& bytes, const WireFaults& faults, Clock::time_point received,
                    std::size_t lineCharacters);
   bool writeSome(const char* data, std::size_t size);
+  // Writes bytes without a CR for that long, then a CR (the --flood fault).
+  void flood(std::chrono::milliseconds length);
   bool pauseUntil(Clock::time_point until);  // false when asked to stop meanwhile
   void closeDevice();
   template <class F>
@@ -149,7 +151,8 @@ class PtyServer {
   int opened_ = -1;  // inotify: readable when a client opens or closes the device
   std::string slavePath_;
   std::string linkPath_;
-  bool linkOwned_ = false;  // we made the link and have not removed it yet
+  bool linkOwned_ = false;
+  bool flooded_ = false;  // the flood fault has run (server thread only)  // we made the link and have not removed it yet
   std::string error_;
   std::thread thread_;
   std::mutex lifeMutex_;  // start, stop and hang-up one at a time

@@ -65,6 +65,9 @@ std::string SimUsage() {
          "  --hang-up-on CMD     hang up on CMD: the device goes away (the link too) instead\n"
          "                       of answering; CMD names lines as --garbage does (\"ID\",\n"
          "                       \"SS?\", \";AT:SS\", \";LC:EN 1\"); repeatable\n"
+         "  --flood CMD=SECONDS  in answer to the first CMD, flood the line with bytes and no CR\n"
+         "                       for SECONDS seconds (as fast as it takes them), then a CR and\n"
+         "                       normal answers again\n"
          "  --pace               write at the real line's speed (57600 bit/s)\n"
          "  --verbose            print every exchange on standard error\n"
          "  --help               this text\n";
@@ -80,6 +83,7 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--objectives", true}, {"--rrmax", true},      {"--password", true},    {"--service-code", true},
       {"--fault", true},     {"--status", true},      {"--slow", true},        {"--split", true},
       {"--garbage", true},   {"--override", true},    {"--extra", true},       {"--hang-up-on", true},
+      {"--flood", true},
       {"--no-em", false},    {"--no-pa", false},      {"--no-sa", false},      {"--no-tss", false},
       {"--no-rrmax", false}, {"--unlocked", false},   {"--silent", false},     {"--pace", false},
       {"--verbose", false},  {"--help", false},       {"-h", false},      {"--steady", false},
@@ -185,6 +189,17 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
         out.error = "--hang-up-on needs a command";
       else
         out.wire.hangUpOn.insert(value);
+    }
+    else if (name == "--flood") {
+      // CMD=SECONDS
+      const auto eq = value.find('=');
+      const auto seconds = eq == std::string::npos ? std::nullopt : ToInt(value.substr(eq + 1));
+      if (eq == 0 || !seconds || *seconds < 1 || *seconds > 3600) {
+        out.error = "--flood needs CMD=SECONDS (1 to 3600)";
+      } else {
+        out.wire.floodOn = value.substr(0, eq);
+        out.wire.floodFor = std::chrono::seconds(*seconds);
+      }
     }
     else if (name == "--pace") out.wire.pace = true;
     else if (name == "--verbose") out.verbose = true;

@@ -26,6 +26,10 @@ struct WireFaults {
   std::map<std::string, std::string> overrides;  // key -> fixed reply (without CR)
   std::set<std::string> hangUpOn;       // a line named here makes the unit hang up
   bool pace = false;                    // write at the real line's speed
+  // In answer to the first line named here the unit floods the line: bytes without a CR,
+  // as fast as the line takes them, for floodFor; then a CR, and it answers as ever.
+  std::string floodOn;
+  std::chrono::milliseconds floodFor{0};
 
   bool operator==(const WireFaults&) const = default;
 };

@@ -9,6 +9,7 @@
 #include "widgets/TerminalGroup.h"
 #include "subsystems/PanelContext.h"
 #include "link/ErrorGuard.h"
+#include "link/LineFormat.h"
 
 namespace tarvix {
 
@@ -35,8 +36,11 @@ CommandTerminal::CommandTerminal(PanelContext& context, TerminalGroup& group)
 void CommandTerminal::SendBtnClick() {
   const QString line = SendEdit->currentText();  // as typed, not trimmed
   // The line travels in the single-byte code page of the wire.
-  context_.Commands.QueuedRawLineToPort(line.toLatin1().toStdString());
-  SendEdit->addItem(line);
+  const std::string bytes = line.toLatin1().toStdString();
+  context_.Commands.QueuedRawLineToPort(bytes);
+  // A line that carries a password or an access code stays in the edit line only: the
+  // history drop-down would show it to anyone who opens it.
+  if (ShownForm(bytes) == bytes) SendEdit->addItem(line);
   SendEdit->setEditText(line);  // stays ready to be sent again
 }
 

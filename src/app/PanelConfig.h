@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/PortMap.h"
 
@@ -13,11 +14,18 @@ struct PanelConfig {
   PortMap Ports;
   // The seven-digit service access code; none when the file does not set one.
   std::optional<std::string> ServiceAccessCode;
+  // What the file holds that the panel cannot use, one message each naming the file or
+  // the key; shown to the operator at start.
+  std::vector<std::string> Problems = {};
 };
 
 // $TARVIX_CONFIG when set, otherwise tarvix-panel.ini in the per-user config folder.
 std::string DefaultConfigPath();
 
+// Reads the file only when it is a regular file: a FIFO, a device or a folder under the
+// name is never opened (a FIFO would hold the start), and the defaults are used. A value
+// that reads as a list (an unquoted comma) is not used and is named in Problems, as is
+// a service access code holding control characters, which no entry can match.
 PanelConfig LoadPanelConfig(const std::string& path);
 
 }  // namespace tarvix

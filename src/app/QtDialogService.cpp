@@ -36,6 +36,9 @@ const char* QtDialogService::TitleFor(DialogKind kind) {
 }
 
 int QtDialogService::Run(QDialog& dialog) {
+  // The program is ending: a box asked for now (a handler's continuation) is answered
+  // as closed at once, never shown over an ending panel.
+  if (closed_) return QDialog::Rejected;
   open_.emplace_back(&dialog);
   const int result = dialog.exec();
   std::erase_if(open_, [&](const QPointer<QDialog>& d) { return d.isNull() || d == &dialog; });
@@ -43,6 +46,7 @@ int QtDialogService::Run(QDialog& dialog) {
 }
 
 void QtDialogService::CloseOpenBoxes() {
+  closed_ = true;
   for (const QPointer<QDialog>& dialog : open_) {
     if (dialog) dialog->reject();
   }

@@ -22,6 +22,7 @@ class QtDialogService : public DialogService {
   std::optional<std::string> MaskedInput(const std::string& caption,
                                          const std::string& prompt) override;
   std::optional<int> PickPort(const std::vector<std::string>& items, int selected) override;
+  // Also answers every box asked for later as closed, without showing it.
   void CloseOpenBoxes() override;
 
   // The title a box of that kind carries.
@@ -33,6 +34,7 @@ class QtDialogService : public DialogService {
 
   QWidget* parent_;
   std::vector<QPointer<QDialog>> open_;
+  bool closed_ = false;  // CloseOpenBoxes() has run: the program ends, no box shows
 };
 
 }  // namespace tarvix

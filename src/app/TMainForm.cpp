@@ -21,6 +21,7 @@
 #include "link/ScopeExit.h"
 #include "link/platform/Clock.h"
 #include "link/platform/Environment.h"
+#include "link/platform/SignalPipe.h"
 #include "subsystems/ServiceController.h"
 #include "subsystems/StatusPoll.h"
 #include "widgets/TServiceForm.h"
@@ -89,6 +90,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   ComPort.SetResponseTime(5000);
   ComPort.OnTimeout = [this](TCVComPort&) { ComPortTimeout(); };
   ComPort.ProcessMessages = [] { QCoreApplication::processEvents(); };
+  // A termination signal stops every exchange at once, wherever the GUI thread waits;
+  // the event loop then runs the exit (ExitOnSignal).
+  Comm.SetStopCheck([] { return platform::SignalArrived(); });
 
   echo_ = std::make_unique<TerminalEchoList>(view_->TerminalBoxgrp->ResponseList);
   Comm.SetEcho(echo_.get());
@@ -168,7 +172,7 @@ bool TMainForm::FormCreate(const CommandLine& commandLine) {
   if (commandLine.Log) Guarded([this] { ToggleLoggingState(); });
   // A load that fails part-way has been reported; the panel still polls and sends.
   Guarded([this] { Initialize(); });
-  if (ending_) return false;
+  if (ending_ || EndIfStopping()) return false;
   StatusTimer.start();
   if (Queue.WorkWaiting()) TaskTimer.start();
   return true;
@@ -192,6 +196,7 @@ bool TMainForm::ChooseStation(const CommandLine& commandLine) {
     return !ending_;
   }
   if (FindDevice(ComPort, Comm, Identity, [this] { ClearTerminal(); })) return true;
+  if (EndIfStopping()) return false;
   const DialogButton answer =
       dialogs_.Message(DialogKind::Warning, kNoDeviceFound, {DialogButton::Yes, DialogButton::No});
   if (ending_) return false;
@@ -286,6 +291,7 @@ void TMainForm::ExitApp() {
   // The queue is not sent any more: a jog still held stops before the exit lines.
   Guarded([this] { zAxis_->StopJogBeforeExit(); });
   // Each step runs even when the one before it failed: the laser's enable must go off.
+  Comm.BeginExitLines();
   Guarded([this] {
     Comm.SendCommand("TOP 2");
     platform::PauseMs(kPauseAfterExitCommandMs);
@@ -294,13 +300,22 @@ void TMainForm::ExitApp() {
     Comm.SendCommand("EN 0");
     platform::PauseMs(kPauseAfterExitCommandMs);
   });
+  // Nothing follows "EN 0": a box's continuation that runs after this sends nothing.
+  Comm.EndExchanges();
   ComPort.Close();
   StopTimers();
   QCoreApplication::quit();
 }
 
+bool TMainForm::EndIfStopping() {
+  if (!Comm.Stopping()) return false;
+  ExitOnSignal();
+  return true;
+}
+
 void TMainForm::RestartApp() {
   if (ending_) return;
+  Comm.EndExchanges();
   ComPort.Close();
   StopTimers();
   platform::PauseMs(kPauseBeforeRestartMs);

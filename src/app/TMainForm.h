@@ -122,6 +122,8 @@ class TMainForm : public QMainWindow,
   void Exit1Click();
   void EnableLoggingMenuClick();
   void ConfigurePickedPort();
+  // A termination signal has stopped the exchanges: runs the exit now. True when so.
+  bool EndIfStopping();
   void EnterDemoMode(bool pickPort);
   // Start-up's choice of the station: picked port, demo mode or discovery. False when
   // start-up ends here (exit or restart).

@@ -38,11 +38,17 @@ int main(int argc, char* argv[]) {
   tarvix::QtDialogService dialogs;
   tarvix::ProcessRelauncher relauncher;
   const std::string windowSystem = QGuiApplication::platformName().toStdString();
-  tarvix::TMainForm form(dialogs, relauncher,
-                         tarvix::LoadPanelConfig(tarvix::DefaultConfigPath()),
+  tarvix::PanelConfig config = tarvix::LoadPanelConfig(tarvix::DefaultConfigPath());
+  const std::vector<std::string> configProblems = config.Problems;
+  tarvix::TMainForm form(dialogs, relauncher, std::move(config),
                          [windowSystem] { return tarvix::platform::ReadKeysHeld(windowSystem); });
   dialogs.SetParent(&form);
   tarvix::SignalExit signalExit([&form] { form.ExitOnSignal(); });
+  // What the configuration file holds that cannot be used is said before anything else.
+  for (const std::string& problem : configProblems) {
+    dialogs.Message(tarvix::DialogKind::Warning, problem, {tarvix::DialogButton::Ok});
+  }
+  if (form.Ending()) return 0;  // a signal ended the panel while a box was open
 
   if (!form.FormCreate(commandLine)) return 0;
   form.show();

@@ -20,6 +20,14 @@ std::string SendUninhibited(Communication& comm, const std::string& command) {
   return reply;
 }
 
+// A query whose reply is read as text. A reply the port cut for its length keeps an
+// elision mark, so that it reads as no setting at all (whatever its first bytes say)
+// and the message shows it elided.
+std::string QueryText(Communication& comm, const std::string& command) {
+  const std::string reply = comm.QueryDevice(command);
+  return comm.LastReplyCut() ? reply + "..." : reply;
+}
+
 int ReadInteger(const std::string& query, const std::string& setting, const std::string& reply) {
   if (const auto value = ToInt32(reply)) return *value;
   throw SettingReadError(query, setting, reply, kExpectWholeNumber);
@@ -27,7 +35,7 @@ int ReadInteger(const std::string& query, const std::string& setting, const std:
 
 void QueryEnergyMode(Communication& comm, ProbeReplies& replies) {
   EnergyModeReplies energy;
-  energy.Reply = comm.QueryDevice("EM");
+  energy.Reply = QueryText(comm, "EM");
   if (!LacksCommand(energy.Reply)) {
     energy.Mode = ReadInteger("EM", "energy mode", energy.Reply);
     energy.Trial = SendUninhibited(comm, "EM 1");
@@ -37,7 +45,7 @@ void QueryEnergyMode(Communication& comm, ProbeReplies& replies) {
 }
 
 void QueryEnergy(Communication& comm, ProbeReplies& replies) {
-  const std::string reply = comm.QueryDevice("ED");
+  const std::string reply = QueryText(comm, "ED");
   const auto energy = ReadEnergyReply(reply);
   if (!energy) throw SettingReadError("ED", "energy setting", reply, kExpectThreeWholeNumbers);
   replies.Energy = *energy;
@@ -45,7 +53,7 @@ void QueryEnergy(Communication& comm, ProbeReplies& replies) {
 
 PolarizationReplies QueryPolarization(Communication& comm) {
   PolarizationReplies polarization;
-  polarization.Reply = comm.QueryDevice("PA");
+  polarization.Reply = QueryText(comm, "PA");
   if (!LacksCommand(polarization.Reply))
     polarization.Value = ReadInteger("PA", "polarization", polarization.Reply);
   return polarization;
@@ -71,7 +79,7 @@ void RunEdSteps(Communication& comm, const ModelTraits& traits, ProbeReplies& re
   QueryEnergy(comm, replies);
   QueryEdPolarization(comm, replies);
   replies.WavelengthCode = comm.QueryInteger("SW");
-  if (traits.Rv30) replies.TurretStatus = comm.QueryDevice("TSS");
+  if (traits.Rv30) replies.TurretStatus = QueryText(comm, "TSS");
 }
 
 void RunRv10Steps(Communication& comm, const DeviceIdentity& identity, ProbeReplies& replies) {
@@ -84,29 +92,35 @@ void RunRv10Steps(Communication& comm, const DeviceIdentity& identity, ProbeRepl
 void QueryCommonSettings(Communication& comm, const ModelTraits& traits, ProbeReplies& replies) {
   replies.RepRate = comm.QueryInteger("RR");
   replies.RepRateLimit = traits.Family == ModelFamily::Rv10 ? kRv10RepRateLimit
-                                                            : RepRateLimitFromReply(comm.QueryDevice("RR:MAX"));
+                                                            : RepRateLimitFromReply(QueryText(comm, "RR:MAX"));
   replies.LaserEnable = comm.QueryInteger("EN");
   replies.BurstCount = comm.QueryInteger("BC");
   replies.PulseMode = comm.QueryInteger("PM");
 
-  const std::string il = comm.QueryDevice("IL");
+  const std::string il = QueryText(comm, "IL");
   const auto illumination = ReadIlluminationReply(il);
   if (!illumination) throw SettingReadError("IL", "illumination levels", il, kExpectTwoWholeNumbers);
   replies.Illumination = *illumination;
 
-  const std::string sp = comm.QueryDevice("SP");
+  const std::string sp = QueryText(comm, "SP");
   const auto cutSize = ReadCutSizeReply(sp);
   if (!cutSize) throw SettingReadError("SP", "cut size", sp, kExpectTwoDecimals);
   replies.CutSize = *cutSize;
 
-  const std::string sa = comm.QueryDevice("SA");
+  const std::string sa = QueryText(comm, "SA");
   if (!LacksCommand(sa)) replies.AngleValue = ReadInteger("SA", "cut angle", sa);
   replies.Angle = sa;
 }
 
 void RunSequence(Communication& comm, DeviceIdentity& identity, ModelTraits& traits,
                  const AutoFocusReload& reloadAutoFocus, ProbeReplies& replies) {
-  ReadIdentity(comm, identity, traits);
+  const std::string id = QueryText(comm, "ID");
+  ParseIdentityReply(id, identity);
+  traits = TraitsOf(identity.Model);
+  // A reply that names no model at all ends the pass with one message; with no model
+  // known, no group, mask or setting is taken from it. (A model without a profile of
+  // its own is read on, the common settings only.)
+  if (identity.Model.empty()) throw SettingReadError("ID", "identity", id, kExpectIdentity);
   replies.IdentityRead = true;
   replies.ServiceAccess = comm.QueryInteger("SEC");
   SendUninhibited(comm, "XL 1");
@@ -131,7 +145,7 @@ void RunSequence(Communication& comm, DeviceIdentity& identity, ModelTraits& tra
   }
   QueryCommonSettings(comm, traits, replies);
   if (traits.Ktz) {
-    const std::string pw = comm.QueryDevice("PW");
+    const std::string pw = QueryText(comm, "PW");
     if (!UnlockedFromPwReply(pw)) throw SettingReadError("PW", "laser lock state", pw, kExpectNumber);
     replies.Unlock = pw;
   }

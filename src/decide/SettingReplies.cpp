@@ -51,7 +51,12 @@ std::optional<CutSizeReading> ReadCutSizeReply(const std::string& reply) {
 
 std::string SettingReadMessage(const std::string& query, const std::string& setting,
                                const std::string& reply, const std::string& expected) {
-  const std::string shown = reply.empty() ? "nothing" : "'" + Printable(reply) + "'";
+  // A box stays readable whatever came: a long reply (a flooded line) is elided.
+  constexpr std::size_t kShownReplyMax = 40;
+  const std::string printable = reply.size() > kShownReplyMax
+                                    ? Printable(reply.substr(0, kShownReplyMax)) + "..."
+                                    : Printable(reply);
+  const std::string shown = reply.empty() ? "nothing" : "'" + printable + "'";
   return "The unit's settings were not all loaded: the " + setting + " could not be read. The unit answered \"" +
          query + "\" with " + shown + ", where " + expected +
          " was expected.\n\nThe panel shows the settings read before it and goes on polling; Tools > Refresh "

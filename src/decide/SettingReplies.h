@@ -64,6 +64,7 @@ std::string SettingReadMessage(const std::string& query, const std::string& sett
 
 // What the readers above expect, as the message says it.
 inline constexpr const char* kExpectWholeNumber = "a whole number";
+inline constexpr const char* kExpectIdentity = "the unit's identity with its model";
 inline constexpr const char* kExpectNumber = "a number";
 inline constexpr const char* kExpectThreeWholeNumbers = "three whole numbers separated by commas";
 inline constexpr const char* kExpectTwoWholeNumbers = "two whole numbers separated by a comma";

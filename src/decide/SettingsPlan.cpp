@@ -25,7 +25,9 @@ class Planner {
     }
     if (r_.SelectedObjective) {
       plan_.StoredObjective = *r_.SelectedObjective;
-      plan_.ObjectiveIndex = *r_.SelectedObjective - 1;
+      // Any 32-bit reply, the most negative included, without overflow: below 1 is
+      // no objective, and selects none.
+      plan_.ObjectiveIndex = *r_.SelectedObjective >= 1 ? *r_.SelectedObjective - 1 : -1;
     }
     Common();
     return plan_;

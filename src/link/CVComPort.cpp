@@ -34,6 +34,64 @@ platform::LineSettings SettingsOf(std::int32_t baud, TParity parity, THandshake 
   return s;
 }
 
+// The bytes of one reply as they arrive: at most kTCVReplyCap of them are kept; beyond
+// that they are read and dropped until the marker, so a unit that floods the line costs
+// time but no memory. The marker is looked for only in what is new.
+class ReplyBytes {
+ public:
+  explicit ReplyBytes(const std::string& marker) : marker_(marker) {}
+
+  void Add(const char* data, std::size_t n) {
+    if (complete_) return;
+    if (cut_) {
+      // Dropping: only the marker matters, and it may straddle two reads.
+      tail_.append(data, n);
+      complete_ = tail_.find(marker_) != std::string::npos;
+      KeepTail(tail_);
+      return;
+    }
+    const std::size_t from = kept_.size() >= marker_.size() ? kept_.size() - marker_.size() + 1 : 0;
+    kept_.append(data, n);
+    const std::size_t at = kept_.find(marker_, from);
+    complete_ = at != std::string::npos;
+    if (kept_.size() <= kTCVReplyCap) return;
+    if (complete_ && at <= kTCVReplyCap) {
+      // The reply fits; what came after its end is dropped, as the next purge would.
+      kept_.resize(at + marker_.size());
+      return;
+    }
+    // Longer than the cap: cut; the rest up to the marker is read and dropped.
+    cut_ = true;
+    if (!complete_) {
+      tail_ = kept_;
+      KeepTail(tail_);
+    }
+    kept_.resize(kTCVReplyCap);
+  }
+
+  bool Complete() const { return complete_; }
+  bool Cut() const { return cut_; }
+  std::string Take() { return std::move(kept_); }
+
+ private:
+  // What a marker split over two reads needs of the earlier read: all but one byte.
+  void KeepTail(std::string& bytes) const {
+    const std::size_t keep = marker_.empty() ? 0 : marker_.size() - 1;
+    if (bytes.size() > keep) bytes.erase(0, bytes.size() - keep);
+  }
+
+  const std::string& marker_;
+  std::string kept_;
+  std::string tail_;
+  bool complete_ = false;
+  bool cut_ = false;
+};
+
+// One read takes at most this much, so a flood never asks for a large buffer.
+constexpr std::size_t kReadChunk = 64 * 1024;
+// How often a wait for a reply asks whether it is to stop.
+constexpr int kStopCheckMs = 50;
+
 }  // namespace
 
 std::string DecodeMarker(const std::string& text) {
@@ -144,6 +202,7 @@ bool TCVComPort::OpenOnDemand() { return Opened() || Open(); }
 
 std::string TCVComPort::Read() {
   std::string result;
+  FCut = false;
   if (FPortInUse) {
     if (FShowErrors) Say("Port is in use -- operation aborted");
     return result;
@@ -152,8 +211,10 @@ std::string TCVComPort::Read() {
   FPortInUse = true;
 
   if (FEndOfResponseRaw.empty()) {
-    // No marker: whatever is queued now, without waiting.
-    const std::size_t n = FPortHandle->BytesQueued();
+    // No marker: whatever is queued now, without waiting, up to the cap.
+    const std::size_t queued = FPortHandle->BytesQueued();
+    const std::size_t n = std::min(queued, kTCVReplyCap);
+    FCut = queued > n;
     if (n > 0) {
       std::vector<char> buffer(n);
       const long got = FPortHandle->Read(buffer.data(), n);
@@ -164,26 +225,30 @@ std::string TCVComPort::Read() {
   }
 
   std::uint64_t start = platform::TickMs();
-  std::vector<char> buffer;
+  ReplyBytes reply(FEndOfResponseRaw);
+  std::vector<char> buffer(kReadChunk);
   bool complete = false;
   do {
     FTimedOut = false;
-    const std::size_t n = FPortHandle->BytesQueued();
+    const std::size_t n = std::min(FPortHandle->BytesQueued(), kReadChunk);
     if (n > 0) {
-      buffer.resize(n);
       const long got = FPortHandle->Read(buffer.data(), n);
-      if (got > 0) result.append(buffer.data(), static_cast<std::size_t>(got));
-      complete = result.find(FEndOfResponseRaw) != std::string::npos;
+      if (got > 0) reply.Add(buffer.data(), static_cast<std::size_t>(got));
+      complete = reply.Complete();
     }
+    // The panel is ending: the reply is given up at once, as no answer.
+    if (!complete && StopWaiting && StopWaiting()) break;
     if (!complete) {
       const std::uint64_t elapsed = platform::TickMs() - start;
       if (elapsed > FResponseTime || FPortHandle->Vanished()) {
         FTimedOut = true;
       } else {
         // Sleep until bytes arrive or the response time is up; with events allowed,
-        // wake often enough to keep the window alive.
+        // wake often enough to keep the window alive, and while someone may ask the
+        // wait to stop, often enough to hear it.
         int wait = static_cast<int>(FResponseTime - elapsed) + 1;
         if (FAllowEvents) wait = std::min(wait, 10);
+        if (StopWaiting) wait = std::min(wait, kStopCheckMs);
         FPortHandle->WaitReadable(wait);
       }
       if (FAllowEvents && ProcessMessages) ProcessMessages();
@@ -197,7 +262,8 @@ std::string TCVComPort::Read() {
     }
   } while (!complete && !FTimedOut && Opened());
   FPortInUse = false;
-  return result;
+  FCut = reply.Cut();
+  return reply.Take();
 }
 
 void TCVComPort::ReadRaw(char* buffer) {

@@ -23,6 +23,11 @@ enum class TParity { parNone, parEven, parOdd };
 // "#" is taken as it is. A code that does not convert leaves the text unchanged.
 std::string DecodeMarker(const std::string& text);
 
+// The longest reply Read() hands out. Every reply of the protocol fits in a few dozen
+// bytes (the identity is the longest); a longer one is cut here, and the rest of it, up
+// to the marker, is read and dropped.
+inline constexpr std::size_t kTCVReplyCap = 4096;
+
 class TCVComPort {
  public:
   explicit TCVComPort(PortMap ports = {});
@@ -57,6 +62,11 @@ class TCVComPort {
   std::uint32_t ResponseTime() const { return FResponseTime; }
   void SetResponseTime(std::uint32_t ms) { FResponseTime = ms; }
   std::function<void(TCVComPort&)> OnTimeout;
+  // Asked while Read() waits for a reply (at least every 50 ms): true ends the wait at
+  // once with what has come, as neither a reply nor a time-out (no OnTimeout, no box).
+  std::function<bool()> StopWaiting;
+  // True when the last Read() met a reply longer than kTCVReplyCap and cut it.
+  bool ReplyCut() const { return FCut; }
   bool Opened() const { return FPortHandle != nullptr; }
   std::int32_t Port() const { return FPortNumber; }
   void SetPort(std::int32_t n);
@@ -97,6 +107,7 @@ class TCVComPort {
   std::uint32_t FResponseTime = 1000;
   bool FShowErrors = true;
   bool FTimedOut = false;
+  bool FCut = false;
   std::string FVersion = "2.0.2";
 
   PortMap ports_;

@@ -16,7 +16,14 @@ std::string Now() { return TimeStamp(std::chrono::system_clock::now()); }
 
 Communication::Communication(TCVComPort& port, CommLog& log) : port_(port), log_(log) {}
 
+void Communication::SetStopCheck(std::function<bool()> check) {
+  stopCheck_ = std::move(check);
+  port_.StopWaiting = [this] { return Stopping(); };
+}
+
 bool Communication::BeginExchange() {
+  lastReplyCut_ = false;
+  if (ended_ || Stopping()) return false;
   // The pause and the purge make every exchange start from empty queues, so a late
   // reply to an earlier line is never read as the answer to this one.
   platform::PauseMs(kPauseBeforeExchangeMs);
@@ -41,10 +48,15 @@ void Communication::SendLine(std::string line) {
 
 std::string Communication::ReadResponse() {
   const std::string reply = TrimRight(port_.Read());
+  lastReplyCut_ = port_.ReplyCut();
   // The reply goes back to the caller byte for byte; only its shown form is escaped,
   // so that a CR or NUL inside it can neither forge a log line nor cut one short.
-  LogLine("Received(" + Now() + "): " + Printable(reply));
+  LogLine("Received(" + Now() + "): " + ShownReply(reply));
   return reply;
+}
+
+std::string Communication::ShownReply(const std::string& reply) const {
+  return Printable(reply) + (lastReplyCut_ ? kCutMark : "");
 }
 
 std::string Communication::ShowExchange() {
@@ -52,7 +64,7 @@ std::string Communication::ShowExchange() {
     echo_->AppendLine("(" + Now() + ") " + Printable(TrimRight(lastCommand_)), EchoColor::Black);
   }
   const std::string reply = ReadResponse();
-  if (echo_) echo_->AppendLine("(" + Now() + ") " + Printable(reply), EchoColor::Green);
+  if (echo_) echo_->AppendLine("(" + Now() + ") " + ShownReply(reply), EchoColor::Green);
   return reply;
 }
 
@@ -65,6 +77,8 @@ std::string Communication::QueryDevice(const std::string& command) {
 std::int32_t Communication::QueryInteger(const std::string& command) {
   std::string reply = QueryDevice(command);
   if (reply.empty()) reply = "0";
+  // A cut reply is no number, whatever its first bytes say.
+  if (lastReplyCut_) reply.clear();
   if (const auto value = ToInt32(reply)) return *value;
   LogLine("Exception Error (" + Now());
   return 0;
@@ -73,6 +87,7 @@ std::int32_t Communication::QueryInteger(const std::string& command) {
 double Communication::QueryFloat(const std::string& command) {
   std::string reply = QueryDevice(command);
   if (reply.empty()) reply = "0";
+  if (lastReplyCut_) reply.clear();
   if (const auto value = ToDouble(reply)) return *value;
   LogLine("Exception Error (" + Now());
   return 0.0;

@@ -5,6 +5,7 @@
 // command terminal and write the communication log.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "link/CommLog.h"
@@ -50,6 +51,24 @@ class Communication {
   // While set, SendCommand and SendRawCommand (and the deferred queue) send nothing.
   bool CommandsInhibited = false;
 
+  // Asked before every exchange and while a reply is awaited: true once the panel is to
+  // end (a termination signal). From then on no exchange starts and a reply wait ends
+  // at once, so a settings load or a poll runs out within one response time; only the
+  // exit lines go out, between BeginExitLines() and EndExchanges().
+  void SetStopCheck(std::function<bool()> check);
+  bool Stopping() const { return !exitLines_ && stopCheck_ && stopCheck_(); }
+  // The exit lines ("TOP 2", "EN 0") go out even though the panel is stopping.
+  void BeginExitLines() { exitLines_ = true; }
+  // After the last exit line: nothing goes out any more, whoever asks (a dialog's
+  // continuation after the exit, say); the port is not opened again.
+  void EndExchanges() { ended_ = true; }
+
+  // True when the last reply read was longer than the port's cap and was cut; it has
+  // been logged and echoed with kCutMark after it, and a number read from it fails.
+  bool LastReplyCut() const { return lastReplyCut_; }
+  // What the log and the echo show after a cut reply.
+  static constexpr const char* kCutMark = "... (cut: longer than 4096 bytes)";
+
   // A log line that cannot be written switches logging off (the log tells its owner
   // through CommLog::OnWriteFailed); the exchange goes on all the same.
   bool LoggingEnabled() const { return log_.Enabled(); }
@@ -60,12 +79,17 @@ class Communication {
   void SendLine(std::string line);
   std::string ReadResponse();
   std::string ShowExchange();
+  std::string ShownReply(const std::string& reply) const;
   void LogLine(const std::string& line);
 
   TCVComPort& port_;
   CommLog& log_;
   TerminalEcho* echo_ = nullptr;
   std::string lastCommand_;
+  std::function<bool()> stopCheck_;
+  bool exitLines_ = false;
+  bool ended_ = false;
+  bool lastReplyCut_ = false;
 };
 
 }  // namespace tarvix

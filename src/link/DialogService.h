@@ -36,7 +36,7 @@ class DialogService {
 
   // Closes every box that is open, as if the operator had closed its window: each one
   // answers its cautious button. Used when the program must end (a signal) while a box
-  // waits for an answer.
+  // waits for an answer; a box asked for after it is answered the same way unseen.
   virtual void CloseOpenBoxes() {}
 
   // Convenience: a plain message with an OK button.

@@ -16,8 +16,6 @@ namespace {
 
 bool IsTrimmed(unsigned char c) { return c <= ' '; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsWordCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -60,34 +58,57 @@ std::string BuildSettingLine(const std::string& command) {
   return (HasOwnTarget(command) ? "" : kDefaultTarget) + command;
 }
 
-std::string ShownForm(const std::string& line) {
-  // The command word comes after any leading blanks and the target: ";XX:", possibly
-  // followed by further "XX:" or ";XX:" parts, as in ";LA:H0:".
+namespace {
+
+// Where the command word of one line (no CR or LF in it) starts: after leading blanks or
+// control characters (a vertical tab, say) and the target, ";XX:" possibly followed by
+// further "XX:" or ";XX:" parts, as in ";LA:H0:".
+std::size_t CommandWordAt(const std::string& line) {
   std::size_t word = 0;
-  while (word < line.size() && IsBlank(line[word])) ++word;
-  if (IsTargetAt(line, word)) {
-    word += 4;
-    for (;;) {
-      if (IsTargetAt(line, word)) {
-        word += 4;
-      } else if (IsSubTargetAt(line, word)) {
-        word += 3;
-      } else {
-        break;
-      }
+  while (word < line.size() && IsTrimmed(static_cast<unsigned char>(line[word]))) ++word;
+  if (!IsTargetAt(line, word)) return word;
+  word += 4;
+  for (;;) {
+    if (IsTargetAt(line, word)) {
+      word += 4;
+    } else if (IsSubTargetAt(line, word)) {
+      word += 3;
+    } else {
+      break;
     }
-    while (word < line.size() && IsBlank(line[word])) ++word;
   }
-  std::size_t end = word;
-  while (end < line.size() && IsWordCharacter(line[end])) ++end;
-  const std::string commandWord = Upper(line.substr(word, end - word));
-  if (commandWord != "PW" && commandWord != "SEC") return line;
+  while (word < line.size() && IsTrimmed(static_cast<unsigned char>(line[word]))) ++word;
+  return word;
+}
+
+std::string ShownSegment(const std::string& line) {
+  const std::size_t word = CommandWordAt(line);
+  // "PW" and "SEC" are the only command words that begin so, and the unit may read
+  // "PWsecret" as "PW secret": any word that begins with them carries a secret.
+  std::size_t keep = word;
+  if (Upper(line.substr(word, 3)) == "SEC") keep += 3;
+  else if (Upper(line.substr(word, 2)) == "PW") keep += 2;
+  else return line;
   // The bare word, or its query ("PW?"), carries no secret and is shown whole; any
   // other non-blank character after the word starts an argument.
-  std::size_t rest = end;
+  std::size_t rest = keep;
   if (rest < line.size() && line[rest] == '?') ++rest;
   if (TrimRight(line.substr(rest)).empty()) return line;
-  return line.substr(0, end);
+  return line.substr(0, keep);
+}
+
+}  // namespace
+
+std::string ShownForm(const std::string& line) {
+  // The unit takes every CR- or LF-ended part of a pasted line as a line of its own.
+  std::string shown;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t brk = line.find_first_of("\r\n", begin);
+    if (brk == std::string::npos) return shown + ShownSegment(line.substr(begin));
+    shown += ShownSegment(line.substr(begin, brk - begin)) + line[brk];
+    begin = brk + 1;
+  }
 }
 
 std::string Printable(const std::string& text) {

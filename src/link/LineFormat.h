@@ -16,11 +16,13 @@ inline constexpr const char* kDefaultTarget = ";LC:";
 std::string BuildQueryLine(const std::string& command);
 std::string BuildSettingLine(const std::string& command);
 
-// The form of a line that the log and the terminal show: a line whose command word
-// (after any leading blanks and any ";XX:" targets, repeated or not) is "PW" or "SEC"
-// in any letter case and that carries an argument (anything non-blank after the word
-// but a lone "?") is cut after the command word, so passwords and access codes are
-// never shown. The bare word and its query are shown whole.
+// The form of a line that the log and the terminal show. Each part of the line between
+// CRs and LFs counts as a line of its own (the unit reads it so). A part whose command
+// word (after any leading blanks or control characters and any ";XX:" targets,
+// repeated or not) begins with "PW" or "SEC" in any letter case and that carries an
+// argument (anything non-blank after those letters but a lone "?") is cut after those
+// letters, so passwords and access codes are never shown, "PWsecret" and "SEC1234567"
+// included. The bare word and its query are shown whole.
 std::string ShownForm(const std::string& line);
 
 // The form in which bytes from the wire or typed by the operator are shown in the log

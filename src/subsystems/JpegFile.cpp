@@ -1,12 +1,14 @@
 #include "subsystems/JpegFile.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 #include <jpeglib.h>
+
+#include "link/platform/ReplaceFile.h"
 
 namespace tarvix {
 namespace {
@@ -28,9 +30,11 @@ std::string CannotWrite(const std::string& path, const std::string& reason) {
   return "Cannot write the file \"" + path + "\": " + reason;
 }
 
-// Encodes into an open file; false with the encoder's message when it failed. Kept free
-// of objects with destructors, which longjmp would skip.
-bool Encode(std::FILE* file, const RgbPicture& picture, int quality, char* message) {
+// Encodes into a buffer that libjpeg allocates (the caller frees it, also after a
+// failure); false with the encoder's message when it failed. Kept free of objects with
+// destructors, which longjmp would skip.
+bool Encode(unsigned char** buffer, unsigned long* size, const RgbPicture& picture, int quality,
+            char* message) {
   jpeg_compress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -42,7 +46,7 @@ bool Encode(std::FILE* file, const RgbPicture& picture, int quality, char* messa
     return false;
   }
   jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file);
+  jpeg_mem_dest(&info, buffer, size);
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);
   info.input_components = 3;
@@ -65,24 +69,18 @@ void WriteJpegFile(const std::string& path, const RgbPicture& picture, int quali
   if (picture.width <= 0 || picture.height <= 0 || picture.rows == nullptr) {
     throw std::runtime_error(CannotWrite(path, "the picture is empty"));
   }
-  const std::string partial = path + ".part";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error(CannotWrite(path, std::strerror(errno)));
-
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
   char message[JMSG_LENGTH_MAX] = {};
-  const bool encoded = Encode(file, picture, quality, message);
-  // A full disk may show only when the last bytes leave the buffer.
-  int writeError = 0;
-  errno = 0;
-  if (std::fflush(file) != 0 || std::ferror(file)) writeError = errno ? errno : EIO;
-  if (std::fclose(file) != 0 && writeError == 0) writeError = errno ? errno : EIO;
-  std::string failure;
-  if (!encoded) failure = message;
-  else if (writeError != 0) failure = std::strerror(writeError);
-  else if (std::rename(partial.c_str(), path.c_str()) != 0) failure = std::strerror(errno);
-  if (failure.empty()) return;
-  std::remove(partial.c_str());
-  throw std::runtime_error(CannotWrite(path, failure));
+  const bool encoded = Encode(&buffer, &size, picture, quality, message);
+  std::string bytes;
+  if (encoded && buffer != nullptr) bytes.assign(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  if (!encoded) throw std::runtime_error(CannotWrite(path, message));
+  // A unique temporary beside the file, renamed into place: a link, a FIFO or an older
+  // temporary planted under a predictable name is never opened.
+  const std::string failure = platform::ReplaceFileWith(path, bytes);
+  if (!failure.empty()) throw std::runtime_error(CannotWrite(path, failure));
 }
 
 }  // namespace tarvix

@@ -15,9 +15,10 @@ struct RgbPicture {
 };
 
 // Writes the picture to `path` as a baseline (not progressive) colour JPEG of the given
-// quality. The file is written beside its final name first and then put in its place,
-// so a failed write leaves an earlier picture as it was. Throws std::runtime_error with
-// the reason when the file cannot be written.
+// quality. The file is written to a new temporary beside its final name first and then
+// put in its place, so a failed write leaves an earlier picture as it was; a name held
+// by anything but a regular file (a link, a FIFO, a folder) is refused and left alone.
+// Throws std::runtime_error with the reason when the file cannot be written.
 void WriteJpegFile(const std::string& path, const RgbPicture& picture, int quality);
 
 }  // namespace tarvix

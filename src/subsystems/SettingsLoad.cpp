@@ -42,7 +42,8 @@ void SettingsLoad::Pass() {
   // What the replies before an error decide is laid out and filled all the same.
   LayOutForUnit(window_, state, replies, TARVIX_FILE_VERSION, context_.Port.Port());
   ApplySettingsPlan(window_, state, PlanSettings(state.Identity, state.Traits, replies, state.Energy), hooks_);
-  if (replies.Failure) std::rethrow_exception(replies.Failure);
+  // A pass that a termination signal cut short is no error to tell: the panel ends.
+  if (replies.Failure && !comm.Stopping()) std::rethrow_exception(replies.Failure);
 
   comm.CommandsInhibited = false;
   comm.SendCommand("FL 0");

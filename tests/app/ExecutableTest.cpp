@@ -5,14 +5,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "support/SanitizerReports.h"
 
 namespace {
 
@@ -71,7 +77,14 @@ class Executable : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  ~Executable() override { fs::remove_all(dir); }
+  // Every process a test started wrote its output into the folder: none may hold a
+  // sanitizer report.
+  ~Executable() override {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.is_regular_file()) tarvix::test::ExpectNoSanitizerReport(entry.path().filename().string(), ReadFile(entry.path()));
+    }
+    fs::remove_all(dir);
+  }
   fs::path dir;
 };
 
@@ -106,6 +119,106 @@ TEST_F(Executable, ASignalWhileAStartUpBoxWaitsEndsThePanel) {
   std::this_thread::sleep_for(2s);
   kill(panel, SIGTERM);
   EXPECT_EQ(WaitExit(panel, 10000ms), 0) << ReadFile(dir / "panel.txt");
+}
+
+// Resident memory of a process, in kB; 0 when it cannot be read.
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+    status.ignore(1024, '\n');
+  }
+  return 0;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A station that floods the line at pseudo-terminal speed from the first status poll on,
+// and a panel against it.
+struct FloodRun {
+  FloodRun(const fs::path& dir, int seconds) : simLog(dir / "sim.txt") {
+    sim = Spawn({TARVIX_SIM, "--model", "RV-40", "--link", (dir / "COM1").string(), "--verbose", "--flood",
+                 "SS?=" + std::to_string(seconds)},
+                simLog, {});
+    EXPECT_TRUE(WaitFor(simLog, "/dev/pts", 5000ms)) << ReadFile(simLog);
+    std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
+    config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
+    panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+    // The settings load is through; the first poll, and with it the flood, follows within
+    // its period (the station records a line only once it has answered it).
+    EXPECT_TRUE(WaitFor(simLog, "<< ;LC:FL 0", 15000ms)) << ReadFile(simLog);
+    std::this_thread::sleep_for(1500ms);
+  }
+  fs::path simLog;
+  std::string config;
+  pid_t sim = -1;
+  pid_t panel = -1;
+};
+
+TEST_F(Executable, AFloodingUnitCostsNoMemoryAndThePanelPollsAfterIt) {
+  // TARVIX_FLOOD_SECONDS lengthens the flood (60 for the full check).
+  const char* given = std::getenv("TARVIX_FLOOD_SECONDS");
+  const int seconds = given ? std::atoi(given) : 6;
+  FloodRun run(dir, seconds);
+  const long start = ResidentKb(run.panel);
+  long highest = start;
+  for (int i = 1; i < seconds; ++i) {
+    std::this_thread::sleep_for(1s);
+    highest = std::max(highest, ResidentKb(run.panel));
+  }
+  std::printf("panel resident memory over a %d s flood: %ld kB at its start, at most %ld kB\n", seconds, start,
+              highest);
+  EXPECT_GT(start, 0);
+  EXPECT_LT(highest, start + 20 * 1024) << "resident memory grew from " << start << " kB to " << highest << " kB";
+  // The flood is over: the polls go out and are answered again.
+  const auto polls = [&] { return CountOf(ReadFile(run.simLog), "<< ;LC:SS?"); };
+  const std::size_t before = polls();
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (polls() < before + 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100ms);
+  EXPECT_GE(polls(), before + 2) << ReadFile(run.simLog).substr(0, 2000);
+  kill(run.panel, SIGTERM);
+  EXPECT_EQ(WaitExit(run.panel, 20000ms), 0) << ReadFile(dir / "panel.txt");
+  kill(run.sim, SIGTERM);
+  EXPECT_EQ(WaitExit(run.sim, 5000ms), 0);
+  const std::string traffic = ReadFile(run.simLog);
+  const auto off = traffic.rfind("<< ;LC:EN 0");
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_EQ(traffic.find("<<", off + 2), std::string::npos) << "nothing after the exit commands";
+}
+
+TEST_F(Executable, ASignalDuringAFloodEndsThePanelWithTheLaserDisabled) {
+  FloodRun run(dir, 8);
+  std::this_thread::sleep_for(1s);
+  kill(run.panel, SIGTERM);
+  // Before, a flood kept the panel from its event loop: only SIGKILL ended it.
+  EXPECT_EQ(WaitExit(run.panel, 30000ms), 0) << ReadFile(dir / "panel.txt");
+  kill(run.sim, SIGTERM);
+  EXPECT_EQ(WaitExit(run.sim, 15000ms), 0);
+  const std::string traffic = ReadFile(run.simLog);
+  const auto off = traffic.rfind("<< ;LC:EN 0");
+  ASSERT_NE(off, std::string::npos) << traffic.substr(traffic.size() > 2000 ? traffic.size() - 2000 : 0);
+  EXPECT_EQ(traffic.find("<<", off + 2), std::string::npos) << "nothing after the exit commands";
+}
+
+TEST_F(Executable, AFifoAsTheConfigurationIsNotOpenedAndASignalStillEndsThePanel) {
+  const fs::path fifo = dir / "panel.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const pid_t panel = Spawn({TARVIX_PANEL}, dir / "panel.txt",
+                            {"TARVIX_CONFIG=" + fifo.string(), "QT_QPA_PLATFORM=offscreen"});
+  // The panel names the file in a box and waits on it; a panel held in open() would
+  // take the signal's default action instead (no clean exit).
+  std::this_thread::sleep_for(2s);
+  kill(panel, SIGTERM);
+  EXPECT_EQ(WaitExit(panel, 15000ms), 0) << ReadFile(dir / "panel.txt");
 }
 
 TEST_F(Executable, HelpAndAMissingDesktop) {

@@ -321,6 +321,48 @@ TEST_F(Terminal, APasswordTypedInTheTerminalIsEchoedAndLoggedWithoutIt) {
   EXPECT_EQ(all.find("opensesame"), std::string::npos);
 }
 
+TEST_F(Terminal, APastedOrRunTogetherSecretGoesOutWholeButIsShownAsItsWordsAndKeptOutOfTheHistory) {
+  auto& unit = StartWith("RV-20");
+  form->ToggleLoggingState();
+  struct Case {
+    QString typed;
+    std::string shown;  // the black echo line after its time stamp
+  };
+  const std::vector<Case> cases = {
+      {"ID?\n;LC:PW secretA33", "ID?\\x0A;LC:PW"},
+      {"ID?\r;LC:PW secretA33", "ID?\\x0D;LC:PW"},
+      {"\v;LC:PW secretA33", "\\x0B;LC:PW"},
+      {";LC:PWsecretA33", ";LC:PW"},
+      {"SEC1234567", "SEC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    form->ClearTerminal();
+    unit.clearTranscript();
+    Edit()->setEditText(c.typed);
+    ASSERT_EQ(Edit()->currentText(), c.typed);
+    form->View().TerminalBoxgrp->SendBtn->click();
+    form->ProcessTasks();
+    // Every byte typed reached the unit.
+    std::string received;
+    for (const auto& line : unit.transcript()) received += line;
+    EXPECT_NE(received.find(c.typed.contains("SEC") ? "1234567" : "secretA33"), std::string::npos) << received;
+    const auto lines = EchoLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].first.substr(15), c.shown);
+    EXPECT_EQ(Edit()->count(), 0) << "no secret line joins the history";
+    EXPECT_EQ(Edit()->currentText(), c.typed) << "the edit line keeps it";
+  }
+  std::ifstream log(form->Log.Path());
+  const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all.find("secretA33"), std::string::npos);
+  EXPECT_EQ(all.find("1234567"), std::string::npos);
+  // A line without a secret still joins it.
+  Edit()->setEditText("ID?");
+  form->View().TerminalBoxgrp->SendBtn->click();
+  EXPECT_EQ(Edit()->count(), 1);
+}
+
 TEST_F(Terminal, TheEditTakesTheActiveColourWhileFocused) {
   StartWith("RV-20");
   form->show();

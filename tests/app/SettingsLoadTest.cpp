@@ -19,6 +19,7 @@
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
 #include "widgets/SystemInfoGroup.h"
+#include "widgets/LaserGroup.h"
 #include "widgets/AutoFocusGroup.h"
 #include "widgets/LabeledEdit.h"
 #include "widgets/ZAxisGroup.h"
@@ -558,6 +559,28 @@ TEST_F(SettingsLoad, RefreshLoadsTheUnitsPresentSettings) {
   EXPECT_EQ(unit.transcript(), Join({kHead, {";LC:PA?", ";LC:BL 0,0"}, kRv10Common, kEnd}));
   EXPECT_EQ(form->View().Illuminationgrp->BacklightIllumAdj->text(), "42");
   ExpectPassEnded();
+}
+
+
+TEST_F(SettingsLoad, AnIdentityThatNamesNoModelInTheLoadIsToldOnceAndTheLaserShowsIdle) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
+  // Discovery reads the identity (twice); from then on the unit answers "ID" with "zz".
+  int identities = 0;
+  unit.setObserver([&unit, &identities](const std::string& line, const std::string&) {
+    if (line == ";LC:ID?" && ++identities == 2) unit.setReplyOverride("ID?", "zz");
+  });
+  unit.forceStatusWord(0xFFFFFFFFu);  // every bit, enabled and firing included
+  ASSERT_TRUE(Start());
+  form->StatusTimer.stop();
+  ASSERT_EQ(dialogs.shown.size(), 1u) << ::testing::PrintToString(dialogs.Texts());
+  EXPECT_NE(dialogs.shown[0].text.find("the identity could not be read"), std::string::npos) << dialogs.shown[0].text;
+  EXPECT_NE(dialogs.shown[0].text.find("\"ID\" with 'zz'"), std::string::npos) << dialogs.shown[0].text;
+  form->UpdateStatus();
+  form->UpdateStatus();
+  EXPECT_FALSE(form->View().Lasergrp->LaserEnableBtn->isChecked());
+  EXPECT_EQ(form->View().Lasergrp->FireStopbtn->text(), "Fire");
+  EXPECT_FALSE(form->View().Lasergrp->FireStopbtn->isEnabled());
+  unit.setObserver({});
 }
 
 }  // namespace

@@ -63,6 +63,20 @@ TEST(LaserRules, WhatAPollDoesToTheControls) {
   }
 }
 
+TEST(LaserRules, UntilAModelIsKnownTheLaserShowsIdleWhateverTheWord) {
+  const StatusMasks unknown;  // no model: no mask set
+  for (const std::uint32_t word : {0u, 0xFFFFFFFFu, 0x00030000u, 0x0000000Cu}) {
+    SCOPED_TRACE(word);
+    EXPECT_FALSE(FireAllowed(word, unknown));
+    EXPECT_FALSE(EnableAllowed(word, unknown));
+    const LaserPollStep idle = PlanLaserPoll(word, unknown, false, false);
+    EXPECT_FALSE(idle.FireEnabled);
+    EXPECT_FALSE(idle.FiringActive) << "Fire never reads Stop";
+    EXPECT_FALSE(idle.NewTick.has_value()) << "Laser Enable never gets ticked";
+    EXPECT_EQ(PlanLaserPoll(word, unknown, false, true).NewTick, false);
+  }
+}
+
 TEST(LaserRules, TheEdFamilyUsesBitsTwoAndThree) {
   const StatusMasks m = Masks(2);
   EXPECT_TRUE(FireAllowed(1u << 2, m));

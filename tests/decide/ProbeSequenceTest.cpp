@@ -320,6 +320,65 @@ TEST(ProbeSequenceTest, AReplyThatDoesNotConvertEndsTheSequenceThere) {
   }
 }
 
+TEST(ProbeSequenceTest, AnIdentityThatNamesNoModelEndsThePassWithOneMessage) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> reply;  // nothing: the unit stays silent
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", "zz", "'zz'"},
+      {"silent", std::nullopt, "nothing"},
+      {"long but without fields", "unreadable identity", "'unreadable identity'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench bench(Unit("RV-20"));
+    if (c.reply) bench.unit.setReplyOverride("ID?", *c.reply);
+    else bench.unit.setSilentFor("ID?");
+    const ProbeReplies replies = bench.Query();
+    ASSERT_TRUE(replies.Failure);
+    try {
+      std::rethrow_exception(replies.Failure);
+    } catch (const SettingReadError& e) {
+      EXPECT_EQ(e.Query(), "ID");
+      EXPECT_NE(std::string(e.what()).find("the identity could not be read"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"ID\" with " + c.shown), std::string::npos) << e.what();
+    }
+    // Nothing is read on from a unit of no known model.
+    EXPECT_EQ(bench.unit.transcript(), (Lines{";LC:ID?"}));
+    EXPECT_FALSE(replies.IdentityRead);
+    EXPECT_FALSE(bench.traits.Supported);
+  }
+}
+
+TEST(ProbeSequenceTest, AReplyCutForItsLengthIsNoSettingWhateverItStartsWith) {
+  // Beyond the cap only blanks and a stray byte: the kept part alone would read.
+  const std::string flood = std::string(5000, ' ') + "x";
+  struct Case {
+    std::string key;
+    std::string reply;
+    std::string query;
+  };
+  for (const Case& c : {Case{"IL?", "500,500" + flood, "IL"}, Case{"SP?", "1.5,2.5" + flood, "SP"},
+                        Case{"SA?", "15" + flood, "SA"}}) {
+    SCOPED_TRACE(c.query);
+    Bench bench(Unit("RV-40"));
+    bench.unit.setReplyOverride("EM?", "2");
+    bench.unit.setReplyOverride("PA?", "15");
+    bench.unit.setReplyOverride(c.key, c.reply);
+    const ProbeReplies replies = bench.Query();
+    ASSERT_TRUE(replies.Failure);
+    try {
+      std::rethrow_exception(replies.Failure);
+    } catch (const SettingReadError& e) {
+      EXPECT_EQ(e.Query(), c.query);
+      EXPECT_NE(std::string(e.what()).find("...'"), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 600u);
+    }
+  }
+}
+
 TEST(ProbeSequenceTest, IntegerRepliesConvertOrThrow) {
   EXPECT_EQ(StrToInt("15"), 15);
   EXPECT_EQ(StrToInt("-45"), -45);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -74,6 +76,19 @@ TEST(SettingRepliesTest, TheErrorNamesTheSettingTheQueryAndTheReply) {
             std::string::npos);
   EXPECT_NE(std::string(SettingReadError("SP", "cut size", "1\n2", kExpectTwoDecimals).what()).find("'1\\x0A2'"),
             std::string::npos);
+}
+
+TEST(SettingRepliesTest, ALongReplyIsElidedInTheBox) {
+  const std::string flood(1 << 20, 'A');
+  const std::string text = SettingReadError("IL", "illumination levels", flood, kExpectTwoWholeNumbers).what();
+  EXPECT_NE(text.find("'" + std::string(40, 'A') + "...'"), std::string::npos) << text.substr(0, 200);
+  EXPECT_LT(text.size(), 600u);
+  // Escaped, and cut between bytes, never inside an escape.
+  const std::string controls(100, '\r');
+  const std::string escaped = SettingReadError("IL", "illumination levels", controls, kExpectTwoWholeNumbers).what();
+  std::string shown;
+  for (int i = 0; i < 40; ++i) shown += "\\x0D";
+  EXPECT_NE(escaped.find("'" + shown + "...'"), std::string::npos) << escaped;
 }
 
 TEST(SettingsRulesTest, TheWavelengthButtonFollowsTheCodeAndTheSet) {
@@ -305,6 +320,40 @@ TEST(SettingsPlanTest, APassCutShortFillsOnlyTheStagesThatCameIn) {
   EXPECT_FALSE(plan.RepRate || plan.LaserEnabled || plan.PulseMode || plan.WavelengthIndex);
 
   EXPECT_TRUE(PlanSettings(IdentityOf("RV-40", "IR/GRN"), TraitsOf("RV-40"), ProbeReplies{}, {}).Fields.empty());
+}
+
+
+// Every integer a pass reads may be anything a 32-bit reply holds ("-2147483648",
+// "$80000000", "2147483647"): the plan takes it without overflow, and an objective
+// outside the list selects none.
+TEST(SettingsPlanTest, TheMostNegativeAndTheLargestIntegersPlanWithoutOverflow) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int value;
+    int objectiveIndex;
+  };
+  for (const Case& c : {Case{kMin, -1}, Case{kMax, kMax - 1}, Case{0, -1}, Case{1, 0}}) {
+    for (const char* model : {"RV-20", "RV-30", "RV-40", "RV-10", "KTZ-100BL", "RV-99"}) {
+      SCOPED_TRACE(std::string(model) + " " + std::to_string(c.value));
+      const int v = c.value;
+      ProbeReplies r = CommonReplies();
+      r.ServiceAccess = r.ZHomeSpeed = r.WavelengthCode = r.Objectives = r.SelectedObjective = v;
+      r.RepRate = r.RepRateLimit = r.LaserEnable = r.BurstCount = r.PulseMode = r.AngleValue = v;
+      r.LevelsReset = true;
+      r.EnergyMode = EnergyModeReplies{std::to_string(v), v, "OK"};
+      r.Energy = EnergyReading{v, v, v};
+      r.Polarization = PolarizationReplies{std::to_string(v), "OK", v};
+      r.Illumination = IlluminationReading{v, v};
+      const SettingsPlan plan = PlanSettings(IdentityOf(model, "IR/GRN"), TraitsOf(model), r, {});
+      EXPECT_EQ(plan.ObjectiveIndex, c.objectiveIndex);
+      EXPECT_EQ(plan.StoredObjective, v);
+      EXPECT_EQ(plan.RepRate, v);
+      EXPECT_EQ(plan.BurstCount, v);
+      EXPECT_EQ(plan.PulseMode, v);
+      ExpectFill(plan, "CoaxIllumAdj", std::to_string(v), v);
+    }
+  }
 }
 
 }  // namespace

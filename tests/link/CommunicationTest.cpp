@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -469,6 +472,147 @@ TEST_F(CommLogPlace, TheLogIsCreatedWithItsModeAndIsNotHandedToAProgramStartedLa
   struct stat st {};
   ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+
+TEST_F(CommLogPlace, AFifoOrADeviceUnderTheLogNameIsRefusedWithoutWaitingForAReader) {
+  const auto fifo = dir / "TarvixLogFile_fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto readFifo = dir / "TarvixLogFile_read.txt";
+  ASSERT_EQ(::mkfifo(readFifo.c_str(), 0644), 0);
+  // A reader is there: open() alone would succeed, the type check refuses it.
+  const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  for (const auto& path : {fifo, readFifo, std::filesystem::path("/dev/null")}) {
+    CommLog log;
+    log.Bind(path.string());
+    EXPECT_FALSE(log.Start()) << path;
+    EXPECT_FALSE(log.Enabled()) << path;
+  }
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+  ::close(reader);
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+// Resident memory of this process, in bytes.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(Exchange, AReplyLongerThanTheCapIsCutItsRestDroppedAndItIsNoNumber) {
+  ASSERT_TRUE(log.Start());
+  const std::string megabyte(1 << 20, 'A');
+  struct Case {
+    const char* what;
+    std::string reply;  // CR included
+    std::string kept;   // what the caller gets
+    bool cut;
+  };
+  const std::string atCap(kTCVReplyCap, '7');
+  const std::vector<Case> cases = {
+      // Trailing blanks beyond the cap would otherwise leave a plain "5".
+      {"a number, then a megabyte of blanks", "5" + std::string(1 << 20, ' ') + "x\r",
+       "5", true},
+      {"a megabyte without a break", megabyte + "\r", std::string(kTCVReplyCap, 'A'), true},
+      {"exactly the cap", atCap + "\r", atCap, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t value = -1;
+    auto query = Async([&] { return comm.QueryInteger("IL"); });
+    EXPECT_EQ(pty.ReadUntil("\r\n"), ";LC:IL?\r\n");
+    pty.Write(c.reply);
+    value = query.get();
+    EXPECT_EQ(comm.LastReplyCut(), c.cut);
+    EXPECT_EQ(value, 0) << "no reply here reads as a 32-bit number";
+    // The next exchange reads its own reply: the rest of the long one was dropped.
+    auto next = Async([&] { return comm.QueryDevice("ID"); });
+    EXPECT_EQ(pty.ReadUntil("\r\n"), ";LC:ID?\r\n");
+    pty.Write("CV,RV-20,1234\r");
+    EXPECT_EQ(next.get(), "CV,RV-20,1234");
+  }
+  const auto lines = LogLines();
+  std::vector<std::string> received;
+  for (const auto& line : lines)
+    if (line.rfind("Received(", 0) == 0) received.push_back(line);
+  ASSERT_EQ(received.size(), 6u);
+  // The cut text, escaped, and the mark; the whole megabyte never reaches the log.
+  EXPECT_TRUE(IsStamped(received[0], "Received(", std::string("): 5") + Communication::kCutMark));
+  EXPECT_TRUE(IsStamped(received[2], "Received(", "): " + std::string(kTCVReplyCap, 'A') + Communication::kCutMark));
+  EXPECT_TRUE(IsStamped(received[4], "Received(", "): " + atCap));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("Exception Error (", 0) == 0; }),
+            3);
+}
+
+TEST_F(Exchange, AFloodAtPtySpeedKeepsMemoryFlatAndTheNextReplyIsRead) {
+  port.SetResponseTime(300);
+  std::atomic<bool> flooding{true};
+  std::thread unit([&] {
+    const std::string chunk(64 * 1024, 'Z');
+    while (flooding) pty.Write(chunk);
+  });
+  // Warm up once, so that buffers made once do not count as growth.
+  comm.QueryInteger("SS");
+  const std::size_t before = ResidentBytes();
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(comm.QueryInteger("SS"), 0);
+    EXPECT_TRUE(comm.LastReplyCut());
+  }
+  const std::size_t after = ResidentBytes();
+  flooding = false;
+  // The unit may wait on a full line: purging lets its last write through.
+  std::atomic<bool> done{false};
+  std::thread drain([&] {
+    while (!done) {
+      port.Flush();
+      std::this_thread::sleep_for(5ms);
+    }
+  });
+  unit.join();
+  done = true;
+  drain.join();
+  EXPECT_LT(after, before + 8 * 1024 * 1024) << before << " -> " << after;
+  port.SetResponseTime(2000);
+  pty.ReadFor(100ms);
+  auto status = Async([&] { return comm.QueryInteger("SS"); });
+  EXPECT_NE(pty.ReadUntil(";LC:SS?\r\n").find(";LC:SS?\r\n"), std::string::npos);
+  pty.Write("12\r");
+  EXPECT_EQ(status.get(), 12);
+  EXPECT_FALSE(comm.LastReplyCut());
+}
+
+TEST_F(Exchange, AStopEndsTheWaitAtOnceAndOnlyTheExitLinesGoOutAfterIt) {
+  std::atomic<bool> stop{false};
+  comm.SetStopCheck([&] { return stop.load(); });
+  // A unit that stays silent: the wait ends when the stop comes, as no time-out.
+  auto waiting = Async([&] { return comm.QueryDevice("SS"); });
+  EXPECT_EQ(pty.ReadUntil("\r\n"), ";LC:SS?\r\n");
+  stop = true;
+  EXPECT_EQ(waiting.get(), "");
+  EXPECT_FALSE(port.TimedOut()) << "the wait was stopped, not timed out";
+  // No exchange starts while stopping.
+  EXPECT_EQ(comm.QueryInteger("EN"), 0);
+  comm.SendCommand("FL 0");
+  comm.SendRawCommand(";LC:PW s3cret");
+  EXPECT_EQ(pty.ReadFor(200ms), "");
+  // The exit lines go out and are answered as ever.
+  comm.BeginExitLines();
+  auto off = Async([&] { return comm.SendCommand("EN 0"); });
+  EXPECT_EQ(pty.ReadUntil("\r\n"), ";LC:EN 0\r\n");
+  pty.Write("0\r");
+  EXPECT_EQ(off.get(), "0");
+  // After the last one nothing goes out, whoever asks, and the port stays closed.
+  comm.EndExchanges();
+  port.Close();
+  comm.SendCommand(";LC:PW ");
+  comm.QueryDevice("ID");
+  EXPECT_EQ(pty.ReadFor(200ms), "");
+  EXPECT_FALSE(port.Opened());
 }
 
 }  // namespace

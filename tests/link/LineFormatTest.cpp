@@ -65,13 +65,30 @@ TEST(LineFormat, SecretsAreCutAfterTheCommandWord) {
       {";LC:SEC?", ";LC:SEC?"},
       {";lc:pw?", ";lc:pw?"},
       {";LA:H0:PW?", ";LA:H0:PW?"},
-      // Other command words, including those that start with PW or SEC.
-      {";LC:PWR 5", ";LC:PWR 5"},
-      {"PWR 5", "PWR 5"},
-      {";lc:pwr 5", ";lc:pwr 5"},
-      {";LC:SECT 3", ";LC:SECT 3"},
-      {";LC:PW2 9", ";LC:PW2 9"},
+      // A word that begins with PW or SEC carries a secret however it goes on: the
+      // unit may read "PWsecret" as "PW secret".
+      {";LC:PWR 5", ";LC:PW"},
+      {"PWR 5", "PW"},
+      {";lc:pwr 5", ";lc:pw"},
+      {";LC:SECT 3", ";LC:SEC"},
+      {";LC:PW2 9", ";LC:PW"},
+      {"PWsecretA33", "PW"},
+      {"SEC1234567", "SEC"},
+      {";LC:sec1234567", ";LC:sec"},
+      {"PWs3cret?", "PW"},
+      // Leading control characters do not hide the word.
+      {"\vPW secretA33", "\vPW"},
+      {"\f;LC:\vSEC 1234567", "\f;LC:\vSEC"},
+      // Every CR- or LF-ended part of a pasted line is a line of its own.
+      {"ID?\n;LC:PW secretA33", "ID?\n;LC:PW"},
+      {"ID?\r;LC:PW secretA33", "ID?\r;LC:PW"},
+      {"ID?\r\nPW secretA33\r\nSEC 1234567", "ID?\r\nPW\r\nSEC"},
+      {"PW a\nPW b\nRR 5", "PW\nPW\nRR 5"},
+      {"RR 5\n", "RR 5\n"},
+      {"\n\r", "\n\r"},
+      // Other command words.
       {";LC:SA 10", ";LC:SA 10"},
+      {";LC:P W x", ";LC:P W x"},
       {"XPW s3cret", "XPW s3cret"},
       {"", ""},
   };

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SanitizerReports.h"
 #include "PtyClient.h"
 
 extern char** environ;
@@ -46,12 +47,28 @@ class SimProcess {
     ::close(out[1]);
     out_ = out[0];
   }
+  // A station still running is ended as an operator ends it, with SIGTERM, so that its
+  // own exit (and a sanitizer's leak check) runs; it must end cleanly, and whatever it
+  // wrote must hold no sanitizer report.
   ~SimProcess() {
     if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      const auto until = std::chrono::steady_clock::now() + 10s;
+      while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+        if (std::chrono::steady_clock::now() > until) {
+          ::kill(pid_, SIGKILL);
+          ::waitpid(pid_, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(10ms);
+      }
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the station did not end cleanly on SIGTERM";
     }
-    if (out_ >= 0) ::close(out_);
+    if (out_ >= 0) {
+      tarvix::test::ExpectNoSanitizerReport("tarvix-sim", allOutput());
+      ::close(out_);
+    }
   }
 
   // Output up to the first newline (without it), or all output once the process ends.

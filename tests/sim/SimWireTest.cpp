@@ -256,12 +256,22 @@ TEST(SimCommandLineParse, HangUpOnNamedLines) {
   EXPECT_NE(SimUsage().find("--hang-up-on"), std::string::npos);
 }
 
+TEST(SimCommandLineParse, AFloodNamesItsLineAndItsLength) {
+  const auto parsed = Parse({"--flood", "SS?=60"});
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.wire.floodOn, "SS?");
+  EXPECT_EQ(parsed.wire.floodFor, std::chrono::seconds(60));
+  EXPECT_EQ(Parse({}).wire.floodFor, std::chrono::milliseconds(0));
+  EXPECT_NE(SimUsage().find("--flood"), std::string::npos);
+}
+
 TEST(SimCommandLineParse, BadCommandLinesAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--model"},          {"--fault", "fire"},      {"--objectives", "x"},
       {"--slow", "-1"},     {"--split", "0"},     {"--status", "word"},     {"--status", "0x1FFFFFFFF"},
       {"--unlocked"},       {"--override", "SS"}, {"--override", "=1"},     {"--pace=1"},
       {"RV-20"},            {"--hang-up-on"},     {"--hang-up-on="},
+      {"--flood", "SS?"},   {"--flood", "SS?=0"}, {"--flood", "=5"},      {"--flood", "SS?=x"},
   };
   for (const auto& args : bad) EXPECT_NE(Parse(args).error, "") << args.front();
 }

@@ -12,12 +12,17 @@
 #include <iterator>
 
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
 #include "subsystems/JpegFile.h"
 #include "subsystems/ScreenCapture.h"
+#include "support/FileSizeLimit.h"
 
 namespace tarvix::test {
 namespace {
@@ -228,11 +233,61 @@ TEST(JpegFile, AFailedWriteKeepsTheEarlierPicture) {
   WriteJpegFile(file.string(), rgb, 90);
   const std::string before = Bytes(file);
   ASSERT_FALSE(before.empty());
-  // The partial file cannot be made: a folder holds its name.
-  fs::create_directory(file.string() + ".part");
-  EXPECT_THROW(WriteJpegFile(file.string(), rgb, 90), std::runtime_error);
+  // The new picture cannot be written whole: the disk fills after a few bytes.
+  {
+    FileSizeLimit full(16);
+    ASSERT_TRUE(full.Active());
+    EXPECT_THROW(WriteJpegFile(file.string(), rgb, 90), std::runtime_error);
+  }
   EXPECT_EQ(Bytes(file), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
   fs::remove_all(dir);
+}
+
+TEST_F(Capture, PlantedFilesAreNeverWrittenThroughAndTheRefusalIsSaid) {
+  auto& unit = ShowPanel();
+  { std::ofstream("victim.txt", std::ios::binary) << "keep me"; }
+  // A link under the temporary's old fixed name: the picture goes in its own place.
+  fs::create_symlink("victim.txt", "TarvixScreenShot.jpg.part");
+  dialogs.shown.clear();
+  CaptureNow();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts()[0];
+  EXPECT_EQ(Bytes("victim.txt"), "keep me");
+  EXPECT_TRUE(fs::is_symlink("TarvixScreenShot.jpg.part"));
+  EXPECT_EQ(fs::symlink_status("TarvixScreenShot.jpg").type(), fs::file_type::regular);
+  EXPECT_EQ(Bytes("TarvixScreenShot.jpg").substr(0, 2), "\xFF\xD8");  // a JPEG
+  fs::remove("TarvixScreenShot.jpg.part");
+
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    fs::file_type left;
+  };
+  const std::vector<Case> cases = {
+      {"a link under the picture's name",
+       [] { fs::create_symlink("victim.txt", "TarvixScreenShot.jpg"); }, fs::file_type::symlink},
+      {"a FIFO under the picture's name",
+       [] { ASSERT_EQ(::mkfifo("TarvixScreenShot.jpg", 0644), 0); }, fs::file_type::fifo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("TarvixScreenShot.jpg");
+    c.plant();
+    dialogs.shown.clear();
+    CaptureNow();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Error);
+    EXPECT_NE(dialogs.shown[0].text.find("TarvixScreenShot.jpg"), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_EQ(fs::symlink_status("TarvixScreenShot.jpg").type(), c.left);
+    EXPECT_EQ(Bytes("victim.txt"), "keep me");
+  }
+  // The panel goes on polling.
+  form->StatusTimer.start();
+  EXPECT_TRUE(RunUntil([&] {
+    const auto lines = unit.transcript();
+    return std::find(lines.begin(), lines.end(), ";LC:SS?") != lines.end();
+  }));
+  EXPECT_EQ(FilesHere(), std::vector<std::string>{"TarvixScreenShot.jpg"});
 }
 
 }  // namespace

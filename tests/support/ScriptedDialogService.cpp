@@ -17,6 +17,7 @@ DialogButton ScriptedDialogService::Message(DialogKind kind, const std::string& 
 std::optional<std::string> ScriptedDialogService::MaskedInput(const std::string& caption,
                                                               const std::string& prompt) {
   inputBoxes.emplace_back(caption, prompt);
+  if (whileInputShown) whileInputShown();
   if (inputs.empty()) return std::nullopt;
   auto entry = inputs.front();
   inputs.pop_front();

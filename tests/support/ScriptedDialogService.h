@@ -29,6 +29,8 @@ class ScriptedDialogService : public DialogService {
 
   // Called while a box is "open", as a modal loop would run timers meanwhile.
   std::function<void(const ShownBox&)> whileShown;
+  // Called while a masked input box is "open".
+  std::function<void()> whileInputShown;
 
   std::vector<ShownBox> shown;
   std::vector<std::pair<std::string, std::string>> inputBoxes;  // caption, prompt

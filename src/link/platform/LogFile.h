@@ -11,7 +11,7 @@ class LogFile {
  public:
   // Creates the file, or empties it when it exists. A link at the path (a symbolic
   // link, a junction) is refused, never followed, so its target stays untouched; a
-  // folder is refused too. The file is not handed on to programs started later (a
+  // folder, a FIFO or a device is refused too, without waiting for a reader. The file is not handed on to programs started later (a
   // restarted panel). Null when it cannot be created.
   static std::unique_ptr<LogFile> Create(const std::string& path);
 

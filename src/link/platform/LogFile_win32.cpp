@@ -40,14 +40,18 @@ std::unique_ptr<LogFile> LogFile::Create(const std::string& path) {
   const DWORD before = GetFileAttributesW(name.c_str());
   if (before != INVALID_FILE_ATTRIBUTES && (before & kRefused) != 0) return nullptr;
   // FILE_FLAG_OPEN_REPARSE_POINT: should a link appear between the look and the open,
-  // the link itself is opened, never its target; it is refused below.
+  // the link itself is opened, never its target; it is refused below. OPEN_ALWAYS and
+  // SetEndOfFile: nothing is emptied before the handle has shown a file on a disk (a
+  // pipe or a device is refused).
   const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                                     nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   BY_HANDLE_FILE_INFORMATION opened{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &opened) ||
-      (opened.dwFileAttributes & kRefused) != 0) {
+      (opened.dwFileAttributes & kRefused) != 0 ||
+      SetFilePointer(handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+      !SetEndOfFile(handle)) {
     CloseHandle(handle);
     return nullptr;
   }

@@ -12,7 +12,12 @@ int OpenSignalPipe();
 // Reads away what the signals wrote, so that the descriptor waits again.
 void DrainSignalPipe(int fd);
 
-// Gives the signals back their default action.
+// True once a signal has arrived since the pipe was opened, whoever has read the pipe.
+// A wait on the GUI thread (a reply from the unit) asks it, since the pipe is only
+// read from the event loop. Safe to call from any thread.
+bool SignalArrived();
+
+// Gives the signals back their default action and forgets an arrived signal.
 void CloseSignalPipe();
 
 }  // namespace tarvix::platform

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "link/platform/SignalPipe.h"
@@ -13,7 +14,12 @@ namespace {
 int pipeFds[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// Lock-free, so the handler may set it and any thread read it.
+std::atomic<bool> arrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 extern "C" void OnSignal(int) {
+  arrived = true;
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
 }
@@ -21,8 +27,8 @@ extern "C" void OnSignal(int) {
 }  // namespace
 
 int OpenSignalPipe() {
-  if (pipeFds[0] >= 0) return pipeFds[0];
-  if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  // The pipe is made once; the handlers are taken again after CloseSignalPipe().
+  if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -37,8 +43,12 @@ void DrainSignalPipe(int fd) {
   }
 }
 
+bool SignalArrived() { return arrived; }
+
 void CloseSignalPipe() {
   for (int signal : kSignals) std::signal(signal, SIG_DFL);
+  if (pipeFds[0] >= 0) DrainSignalPipe(pipeFds[0]);
+  arrived = false;
 }
 
 }  // namespace tarvix::platform

@@ -5,6 +5,7 @@
 
 #include <winsock2.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "link/platform/SignalPipe.h"
@@ -16,7 +17,12 @@ SOCKET receiving = INVALID_SOCKET;
 SOCKET sending = INVALID_SOCKET;
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGBREAK};
 
+// Lock-free, so the handler may set it and any thread read it.
+std::atomic<bool> arrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 extern "C" void OnSignal(int signal) {
+  arrived = true;
   // The run-time gives a signal its default action before calling the handler: take
   // it again for the next one.
   std::signal(signal, OnSignal);
@@ -71,7 +77,11 @@ bool ConnectPair() {
 }  // namespace
 
 int OpenSignalPipe() {
-  if (receiving != INVALID_SOCKET) return static_cast<int>(receiving);
+  if (receiving != INVALID_SOCKET) {
+    // Made once; the handlers are taken again after CloseSignalPipe().
+    for (int signal : kSignals) std::signal(signal, OnSignal);
+    return static_cast<int>(receiving);
+  }
   WSADATA data;
   if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return -1;
   if (!ConnectPair()) return -1;
@@ -93,8 +103,11 @@ void DrainSignalPipe(int fd) {
   }
 }
 
+bool SignalArrived() { return arrived; }
+
 void CloseSignalPipe() {
   for (int signal : kSignals) std::signal(signal, SIG_DFL);
+  arrived = false;
 }
 
 }  // namespace tarvix::platform
