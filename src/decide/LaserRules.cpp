@@ -33,17 +33,30 @@ bool EnableAllowed(std::uint32_t word, const StatusMasks& masks) {
 LaserPollStep PlanLaserPoll(std::uint32_t word, const StatusMasks& masks,
                             bool enableTogglePending, bool ticked) {
   LaserPollStep step;
-  step.FireEnabled = FireAllowed(word, masks);
-  step.FiringActive = HasBit(word, masks.LaserActive);
+  step.FiringActive = Reports(word, masks.LaserActive);
+  step.FireEnabled = FireAllowed(word, masks) || step.FiringActive;
   step.EnableBoxEnabled = EnableAllowed(word, masks);
   if (!enableTogglePending) {
-    const bool enabled = HasBit(word, masks.LaserEnabled);
+    const bool enabled = Reports(word, masks.LaserEnabled);
     if (enabled != ticked) {
       step.NewTick = enabled;
       step.EnableBoxEnabled = true;  // the box is enabled after it follows the unit
     }
   }
   return step;
+}
+
+LaserPollStep PlanLaserPollUnknown(bool firingActive, bool ticked) {
+  LaserPollStep step;
+  step.FiringActive = firingActive;
+  step.FireEnabled = firingActive;
+  step.EnableBoxEnabled = ticked;
+  return step;
+}
+
+LaserLook LookOfLaser(bool firingActive, bool armedByUnit) {
+  if (firingActive) return LaserLook::Firing;
+  return armedByUnit ? LaserLook::Armed : LaserLook::Idle;
 }
 
 }  // namespace tarvix

@@ -184,9 +184,11 @@ std::string TCVComPort::Read() {
         // wake often enough to keep the window alive.
         int wait = static_cast<int>(FResponseTime - elapsed) + 1;
         if (FAllowEvents) wait = std::min(wait, 10);
+        else if (WhileWaiting) wait = std::min(wait, kWaitSliceMs);
         FPortHandle->WaitReadable(wait);
       }
       if (FAllowEvents && ProcessMessages) ProcessMessages();
+      else if (!FAllowEvents && WhileWaiting) WhileWaiting();
     }
     if (FTimedOut) {
       if (FAllowEvents && OnTimeout) OnTimeout(*this);

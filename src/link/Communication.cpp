@@ -66,9 +66,11 @@ std::int32_t Communication::QueryInteger(const std::string& command) {
   std::string reply = QueryDevice(command);
   if (reply.empty()) reply = "0";
   if (const auto value = ToInt32(reply)) return *value;
-  LogLine("Exception Error (" + Now());
+  LogConversionError();
   return 0;
 }
+
+void Communication::LogConversionError() { LogLine("Exception Error (" + Now()); }
 
 double Communication::QueryFloat(const std::string& command) {
   std::string reply = QueryDevice(command);
