@@ -38,6 +38,9 @@
 namespace tarvix {
 namespace {
 
+using test::Mnemonic;
+using test::ShownCaption;
+
 class MainFormViewTest : public ::testing::Test {
  protected:
   // Shown, as on the screen: hand-placed captions and radio buttons follow their

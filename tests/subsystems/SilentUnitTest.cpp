@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <fstream>
+#include <functional>
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "subsystems/ServiceController.h"
 #include "decide/PollRules.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/StaleMark.h"
@@ -186,6 +188,41 @@ TEST_F(SilentUnit, AnUnreadableStatusIsUnknownButThePollGoesOn) {
   EXPECT_EQ(Status().SystemStatuslbl->text(), "Status: 12");
   EXPECT_FALSE(ShownStale(Status().SystemStatusList));
   EXPECT_EQ(Laser().FireStopbtn->text(), "Fire");
+}
+
+TEST_F(SilentUnit, WithTheServiceWindowOpenASilentUnitStillCostsOneResponseTime) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-40B"));
+  ASSERT_TRUE(Start());
+  form->StatusTimer.stop();
+  form->ComPort.SetResponseTime(kResponseMs);
+  form->Service().ServiceWindowMenuClick();
+  unit.clearTranscript();
+  form->UpdateStatus();
+  ASSERT_EQ(unit.transcript().size(), 10u) << "the status and the nine service queries";
+
+  struct Case {
+    std::string name;
+    std::function<void()> fault;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"silent", [&] { unit.setSilent(true); }, {";LC:SS?"}},
+      {"silent from the second axis on",
+       [&] {
+         unit.setSilent(false);
+         unit.setSilentFor("XSY?");
+       },
+       {";LC:SS?", ";LC:XSX?", ";LC:XSY?"}},
+      {"silent for the attenuator", [&] { unit.setSilentFor("XSY?", false); unit.setSilentFor(";AT:SS?"); },
+       {";LC:SS?", ";LC:XSX?", ";LC:XSY?", ";LC:XST?", ";LC:XSF?", ";AT:SS?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.fault();
+    unit.clearTranscript();
+    form->UpdateStatus();
+    EXPECT_EQ(unit.transcript(), c.lines);
+  }
 }
 
 }  // namespace
