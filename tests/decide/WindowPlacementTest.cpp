@@ -45,7 +45,7 @@ TEST(WindowPlacement, OverTheMainWindowOnlyAwayFromWhatMustStayReachable) {
       {"at the top left, without frames", {0, 0, 1091, 634}, 657, 344},
       {"in the middle", {86, 160, 1107, 693}, 673, 403},
       {"at the bottom right", {173, 331, 1107, 693}, 673, 403},
-      {"partly off the screen, low", {400, 500, 1107, 693}, 673, 403},
+      {"partly off the screen to the right", {300, 380, 1107, 693}, 673, 403},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
