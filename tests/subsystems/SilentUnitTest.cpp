@@ -67,6 +67,8 @@ struct SilentCase {
   std::string model;
   std::string firstQuery;
   std::size_t answeredPollLines;
+
+  friend void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.model; }
 };
 
 class SilentMidFire : public SilentUnit, public ::testing::WithParamInterface<SilentCase> {};
