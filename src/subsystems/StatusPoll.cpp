@@ -58,8 +58,11 @@ void StatusPoll::PollValues() {
   const ModelTraits& traits = context_.State.Traits;
   timedOut_ = false;
   refreshed_.clear();
+  polled_ = {view.SystemStatusList};
   const auto has = [](const PollReading& r) { return r.State == ReplyState::Value; };
   if (traits.ZAxisFitted) {
+    polled_.insert(polled_.end(),
+                   {view.ZAxisPosition, view.FocusLevel, view.ZAxisStatus, view.AutoFocusStatus});
     const PollReading zss = Ask("ZSS");
     const PollReading ass = Ask("ASS");
     const PollReading zsc = Ask("ZSC");
@@ -87,6 +90,7 @@ void StatusPoll::PollValues() {
     }
   }
   if (traits.TurretQuery && context_.State.Capabilities.TurretFitted) {
+    polled_.push_back(view.TurretPosition);
     const PollReading tct = Ask("TCT");
     if (has(tct)) {
       TurretPosition = tct.Value;
@@ -111,8 +115,11 @@ void StatusPoll::MarkWhatWasNotRefreshed() {
   for (QWidget* display : std::initializer_list<QWidget*>{
            v.ZAxisPosition, v.FocusLevel, v.ZAxisStatus, v.AutoFocusStatus, v.TurretPosition,
            v.SystemStatusList}) {
-    const bool fresh = std::find(refreshed_.begin(), refreshed_.end(), display) != refreshed_.end();
-    ShowStale(display, !fresh);
+    const auto among = [display](const std::vector<QWidget*>& list) {
+      return std::find(list.begin(), list.end(), display) != list.end();
+    };
+    // Only what this model's poll reads can go stale.
+    ShowStale(display, among(polled_) && !among(refreshed_));
   }
 }
 

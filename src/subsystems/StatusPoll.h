@@ -70,7 +70,8 @@ class StatusPoll {
   PanelContext& context_;
   StatusDisplays displays_;
   bool timedOut_ = false;  // a query of this poll waited out its response time
-  std::vector<QWidget*> refreshed_;
+  std::vector<QWidget*> polled_;     // the displays this poll reads
+  std::vector<QWidget*> refreshed_;  // those it read
   OutageWatch outage_;
 };
 

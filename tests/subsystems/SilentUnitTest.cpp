@@ -97,6 +97,8 @@ TEST_P(SilentMidFire, IsUnknownNotIdleAndEveryStopStillReachesTheWire) {
   EXPECT_EQ(Status().SystemStatuslbl->text(), "Status: no reply");
   EXPECT_EQ(Ticked(), firingTicks) << "the last known ticks stay";
   EXPECT_TRUE(ShownStale(Status().SystemStatusList));
+  EXPECT_EQ(ShownStale(form->View().ZAxisgrp->ZAxisPositionlbl), c.model == "RV-20")
+      << "only what the model's poll reads goes stale";
   EXPECT_EQ(Laser().FireStopbtn->text(), "Stop");
   EXPECT_TRUE(Laser().FireStopbtn->isEnabled());
   EXPECT_TRUE(Laser().LaserEnableBtn->isChecked());
