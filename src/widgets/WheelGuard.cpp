@@ -1,6 +1,6 @@
 #include "widgets/WheelGuard.h"
 
-#include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -15,14 +15,14 @@ namespace {
 bool TakesTheWheel(const QWidget* w) {
   return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const TPlusSpinEdit*>(w) || qobject_cast<const QLineEdit*>(w) ||
-         qobject_cast<const QAbstractScrollArea*>(w);
+         qobject_cast<const QAbstractItemView*>(w);
 }
 
-// The guarded control a watched object belongs to: itself, or the scroll area whose
-// viewport it is.
+// The guarded control a watched object belongs to: itself, or the list whose viewport
+// it is.
 QWidget* ControlOf(QObject* watched) {
   auto* w = qobject_cast<QWidget*>(watched);
-  if (w && !TakesTheWheel(w) && qobject_cast<QAbstractScrollArea*>(w->parentWidget())) {
+  if (w && !TakesTheWheel(w) && qobject_cast<QAbstractItemView*>(w->parentWidget())) {
     return w->parentWidget();
   }
   return w;
@@ -37,7 +37,7 @@ void WheelGuard::GuardControlsOf(QWidget* root) {
     if (!TakesTheWheel(w)) continue;
     if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
     w->installEventFilter(this);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->installEventFilter(this);
+    if (auto* list = qobject_cast<QAbstractItemView*>(w)) list->viewport()->installEventFilter(this);
   }
 }
 
@@ -45,6 +45,8 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Wheel) return false;
   const QWidget* control = ControlOf(watched);
   if (control == nullptr || control->hasFocus()) return false;
+  // An open drop-down list is the operator's own, for as long as it is open.
+  if (control->window()->windowType() == Qt::Popup) return false;
   // Passed on to the parent, as a control that takes no wheel would pass it.
   event->ignore();
   return true;

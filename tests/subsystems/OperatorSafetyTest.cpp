@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include "app/MainFormView.h"
@@ -126,6 +127,12 @@ TEST_F(Operator, TheWheelActsOnlyOnTheFocusedControl) {
     EXPECT_NE(c.shown(), before);
     EXPECT_EQ(SentByQueue(unit), c.whenFocused);
   }
+  // The command terminal's responses only scroll: they keep the wheel, focused or not.
+  QTextEdit* responses = form->ResponseList();
+  for (int i = 0; i < 200; ++i) responses->append(QStringLiteral("line"));
+  responses->verticalScrollBar()->setValue(0);
+  TurnWheel(responses->viewport());
+  EXPECT_GT(responses->verticalScrollBar()->value(), 0);
   // The auto-focus mode talks to the unit at once when it changes.
   af.AutoFocusModeSel->setFocus();
   const int mode = af.AutoFocusModeSel->currentIndex();
