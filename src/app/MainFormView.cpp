@@ -60,53 +60,55 @@ MainFormView::MainFormView(QMainWindow* window) : window_(window) {
                    kDesignedClientSize.height() + kFrameHeight);
 }
 
+// Every menu and item has a mnemonic (Alt+F opens File, and so on); the "&" marks it
+// and is not shown, so the captions read as designed.
 void MainFormView::BuildMenu() {
   MainMenu1 = window_->menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   MainMenu1->setNativeMenuBar(false);
 
-  File1 = AddMenu(MainMenu1, "File1", "File");
-  Exit1 = AddItem(File1, "Exit1", "Exit");
+  File1 = AddMenu(MainMenu1, "File1", "&File");
+  Exit1 = AddItem(File1, "Exit1", "E&xit");
   MainMenu1->addMenu(File1);
 
-  N2 = AddMenu(MainMenu1, "N2", "Options");
-  EnableLoggingMenu = AddItem(N2, "EnableLoggingMenu", "Logging Enable");
+  N2 = AddMenu(MainMenu1, "N2", "&Options");
+  EnableLoggingMenu = AddItem(N2, "EnableLoggingMenu", "&Logging Enable");
   EnableLoggingMenu->setCheckable(true);
-  CaptureScreenShot1 = AddItem(N2, "CaptureScreenShot1", "Capture Screen Shot");
+  CaptureScreenShot1 = AddItem(N2, "CaptureScreenShot1", "&Capture Screen Shot");
   MainMenu1->addMenu(N2);
 
-  Receipe1 = AddMenu(MainMenu1, "Receipe1", "Recipe");
-  Save1 = AddMenu(Receipe1, "Save1", "Save");
-  Save11 = AddItem(Save1, "Save11", "Save #1");
-  Save21 = AddItem(Save1, "Save21", "Save #2");
-  Save31 = AddItem(Save1, "Save31", "Save #3");
-  Save41 = AddItem(Save1, "Save41", "Save #4");
-  Save51 = AddItem(Save1, "Save51", "Save #5");
-  Save61 = AddItem(Save1, "Save61", "Save #6");
+  Receipe1 = AddMenu(MainMenu1, "Receipe1", "&Recipe");
+  Save1 = AddMenu(Receipe1, "Save1", "&Save");
+  Save11 = AddItem(Save1, "Save11", "Save #&1");
+  Save21 = AddItem(Save1, "Save21", "Save #&2");
+  Save31 = AddItem(Save1, "Save31", "Save #&3");
+  Save41 = AddItem(Save1, "Save41", "Save #&4");
+  Save51 = AddItem(Save1, "Save51", "Save #&5");
+  Save61 = AddItem(Save1, "Save61", "Save #&6");
   SaveItems = {Save11, Save21, Save31, Save41, Save51, Save61};
   Receipe1->addMenu(Save1);
-  Recall1 = AddMenu(Receipe1, "Recall1", "Recall");
-  Default01 = AddItem(Recall1, "Default01", "Default 0");
-  Recall11 = AddItem(Recall1, "Recall11", "Recall #1");
-  Recall21 = AddItem(Recall1, "Recall21", "Recall #2");
-  REcall31 = AddItem(Recall1, "REcall31", "Recall #3");
-  REcall41 = AddItem(Recall1, "REcall41", "Recall#4");
-  Recall51 = AddItem(Recall1, "Recall51", "Recall #5");
-  Recall61 = AddItem(Recall1, "Recall61", "Recall #6");
+  Recall1 = AddMenu(Receipe1, "Recall1", "&Recall");
+  Default01 = AddItem(Recall1, "Default01", "&Default 0");
+  Recall11 = AddItem(Recall1, "Recall11", "Recall #&1");
+  Recall21 = AddItem(Recall1, "Recall21", "Recall #&2");
+  REcall31 = AddItem(Recall1, "REcall31", "Recall #&3");
+  REcall41 = AddItem(Recall1, "REcall41", "Recall#&4");
+  Recall51 = AddItem(Recall1, "Recall51", "Recall #&5");
+  Recall61 = AddItem(Recall1, "Recall61", "Recall #&6");
   RecallItems = {Recall11, Recall21, REcall31, REcall41, Recall51, Recall61};
   Receipe1->addMenu(Recall1);
   MainMenu1->addMenu(Receipe1);
 
-  ools1 = AddMenu(MainMenu1, "ools1", "Tools");
-  Refresh1 = AddItem(ools1, "Refresh1", "Refresh");
-  UnlockSystemMenu = AddItem(ools1, "UnlockSystemMenu", "Unlock System");
-  Service1 = AddItem(ools1, "Service1", "Service");
-  ServiceWindowMenu = AddItem(ools1, "ServiceWindowMenu", "Service Window");
+  ools1 = AddMenu(MainMenu1, "ools1", "&Tools");
+  Refresh1 = AddItem(ools1, "Refresh1", "&Refresh");
+  UnlockSystemMenu = AddItem(ools1, "UnlockSystemMenu", "&Unlock System");
+  Service1 = AddItem(ools1, "Service1", "&Service");
+  ServiceWindowMenu = AddItem(ools1, "ServiceWindowMenu", "Service &Window");
   ServiceWindowMenu->setVisible(false);  // until the unit allows service access
   MainMenu1->addMenu(ools1);
 
-  Help1 = AddMenu(MainMenu1, "Help1", "Help");
-  About1 = AddItem(Help1, "About1", "About");
+  Help1 = AddMenu(MainMenu1, "Help1", "&Help");
+  About1 = AddItem(Help1, "About1", "&About");
   MainMenu1->addMenu(Help1);
 }
 

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include "app/CommandTerminal.h"
@@ -25,6 +27,8 @@
 #include "subsystems/ServiceController.h"
 #include "subsystems/StatusPoll.h"
 #include "widgets/TServiceForm.h"
+#include "widgets/PendingPaint.h"
+#include "widgets/WheelGuard.h"
 #include "subsystems/AboutBox.h"
 #include "subsystems/LaserUnlock.h"
 #include "subsystems/RecipeMenu.h"
@@ -93,6 +97,8 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   // A termination signal stops every exchange at once, wherever the GUI thread waits;
   // the event loop then runs the exit (ExitOnSignal).
   Comm.SetStopCheck([] { return platform::SignalArrived(); });
+  // A reply can take the whole response time: the window keeps drawing meanwhile.
+  ComPort.WhileWaiting = [] { DrawPendingChanges(); };
 
   echo_ = std::make_unique<TerminalEchoList>(view_->TerminalBoxgrp->ResponseList);
   Comm.SetEcho(echo_.get());
@@ -100,7 +106,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   poll_ = std::make_unique<StatusPoll>(context_, StatusDisplaysOf(*view_));
   unlock_ = std::make_unique<LaserUnlock>(context_, view_->UnlockSystemMenu);
   laser_ = std::make_unique<LaserController>(context_, *view_->Lasergrp, *unlock_);
-  poll_->RefreshLaserControls = [this](std::uint32_t word) { laser_->RefreshFromStatus(word); };
+  poll_->RefreshLaserControls = [this](std::optional<std::uint32_t> word) {
+    laser_->RefreshFromStatus(word);
+  };
   energy_ = std::make_unique<EnergyController>(context_, *view_->Lasergrp, *view_->EnergyAdjKTZgrp);
   fields_ = std::make_unique<EntryFieldController>(
       context_, EntryFieldsOf(*view_), [this](int wavelength) { energy_->SetEnergyLevel(wavelength); });
@@ -126,6 +134,14 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
                                                  config_.ServiceAccessCode,
                                                  [this] { return StatusTimer.isActive(); });
   poll_->RefreshServiceWindow = [this] { service_->RefreshIfVisible(); };
+  service_->OpenBeside(this, {view_->MainMenu1, view_->Lasergrp});
+  auto* wheel = new WheelGuard(this);
+  wheel->GuardControlsOf(view_->Central);
+  wheel->GuardControlsOf(serviceForm_);
+  // Escape stops a firing laser from anywhere in the window, as its Stop does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { Guarded([this] { laser_->EscapePressed(); }); });
   connect(view_->Service1, &QAction::triggered, this,
           [this] { Guarded([this] { service_->Service1Click(); }); });
   connect(view_->ServiceWindowMenu, &QAction::triggered, this,

@@ -22,36 +22,41 @@ std::string BurstCountCommand(double count) {
   return "BC " + std::to_string(n);
 }
 
-namespace {
-
-// A bit that allows or shows the laser at work. Until a model is known its mask is 0,
-// which every word "has": that must read as no, so the panel shows an idle laser.
-bool Shows(std::uint32_t word, std::uint32_t mask) { return mask != 0 && HasBit(word, mask); }
-
-}  // namespace
-
 bool FireAllowed(std::uint32_t word, const StatusMasks& masks) {
-  return Shows(word, masks.OkToFire) && !HasBit(word, masks.RemoteInterlock);
+  return Reports(word, masks.OkToFire) && !HasBit(word, masks.RemoteInterlock);
 }
 
 bool EnableAllowed(std::uint32_t word, const StatusMasks& masks) {
-  return Shows(word, masks.OkToEnable);
+  return Reports(word, masks.OkToEnable);
 }
 
 LaserPollStep PlanLaserPoll(std::uint32_t word, const StatusMasks& masks,
                             bool enableTogglePending, bool ticked) {
   LaserPollStep step;
-  step.FireEnabled = FireAllowed(word, masks);
-  step.FiringActive = Shows(word, masks.LaserActive);
+  step.FiringActive = Reports(word, masks.LaserActive);
+  step.FireEnabled = FireAllowed(word, masks) || step.FiringActive;
   step.EnableBoxEnabled = EnableAllowed(word, masks);
   if (!enableTogglePending) {
-    const bool enabled = Shows(word, masks.LaserEnabled);
+    const bool enabled = Reports(word, masks.LaserEnabled);
     if (enabled != ticked) {
       step.NewTick = enabled;
       step.EnableBoxEnabled = true;  // the box is enabled after it follows the unit
     }
   }
   return step;
+}
+
+LaserPollStep PlanLaserPollUnknown(bool firingActive, bool ticked) {
+  LaserPollStep step;
+  step.FiringActive = firingActive;
+  step.FireEnabled = firingActive;
+  step.EnableBoxEnabled = ticked;
+  return step;
+}
+
+LaserLook LookOfLaser(bool firingActive, bool armedByUnit) {
+  if (firingActive) return LaserLook::Firing;
+  return armedByUnit ? LaserLook::Armed : LaserLook::Idle;
 }
 
 }  // namespace tarvix

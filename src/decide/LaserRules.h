@@ -37,7 +37,27 @@ struct LaserPollStep {
   std::optional<bool> NewTick;
 };
 
+// The Fire/Stop button stays enabled while the laser fires, whatever else the word
+// says: the operator can always stop it. "Laser Active" and "Laser Enabled" count only
+// when the model assigns them a bit, so a panel without masks (demo mode, a unit
+// without profile) shows an idle, unarmed laser.
 LaserPollStep PlanLaserPoll(std::uint32_t word, const StatusMasks& masks,
                             bool enableTogglePending, bool ticked);
+
+// The same step when the poll could not read the status word: the panel keeps what it
+// last knew. Stop stays usable while the laser was last known to fire, and the Laser
+// Enable box while it is ticked (unticking it sends "EN 0"); nothing offers to fire or
+// arm a unit whose state is unknown.
+LaserPollStep PlanLaserPollUnknown(bool firingActive, bool ticked);
+
+// How the Fire/Stop button shows the laser's state. Each look differs from the others
+// in brightness and border as well as in colour, so that it reads without colour vision.
+enum class LaserLook { Idle, Armed, Firing };
+LaserLook LookOfLaser(bool firingActive, bool armedByUnit);
+
+// The unit reports the named bit; a mask the model left unassigned reports nothing.
+constexpr bool Reports(std::uint32_t word, std::uint32_t mask) {
+  return mask != 0 && HasBit(word, mask);
+}
 
 }  // namespace tarvix

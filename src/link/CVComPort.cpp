@@ -248,10 +248,12 @@ std::string TCVComPort::Read() {
         // wait to stop, often enough to hear it.
         int wait = static_cast<int>(FResponseTime - elapsed) + 1;
         if (FAllowEvents) wait = std::min(wait, 10);
+        else if (WhileWaiting) wait = std::min(wait, kWaitSliceMs);
         if (StopWaiting) wait = std::min(wait, kStopCheckMs);
         FPortHandle->WaitReadable(wait);
       }
       if (FAllowEvents && ProcessMessages) ProcessMessages();
+      else if (!FAllowEvents && WhileWaiting) WhileWaiting();
     }
     if (FTimedOut) {
       if (FAllowEvents && OnTimeout) OnTimeout(*this);

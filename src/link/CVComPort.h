@@ -43,6 +43,10 @@ class TCVComPort {
 
   // Lets the GUI process its pending messages once (used while AllowEvents is on).
   std::function<void()> ProcessMessages;
+  // Called at least every kWaitSliceMs while a reply is awaited with AllowEvents off:
+  // the window draws what changed, and nothing else runs.
+  std::function<void()> WhileWaiting;
+  static constexpr int kWaitSliceMs = 50;
 
   // Properties.
   bool AllowEvents() const { return FAllowEvents; }

@@ -80,9 +80,11 @@ std::int32_t Communication::QueryInteger(const std::string& command) {
   // A cut reply is no number, whatever its first bytes say.
   if (lastReplyCut_) reply.clear();
   if (const auto value = ToInt32(reply)) return *value;
-  LogLine("Exception Error (" + Now());
+  LogConversionError();
   return 0;
 }
+
+void Communication::LogConversionError() { LogLine("Exception Error (" + Now()); }
 
 double Communication::QueryFloat(const std::string& command) {
   std::string reply = QueryDevice(command);

@@ -39,6 +39,8 @@ class Communication {
   std::int32_t QueryInteger(const std::string& command);
   // QueryDevice, then the reply as a number with a point; 0.0 when it does not convert.
   double QueryFloat(const std::string& command);
+  // The log line of a reply that does not convert to a number ("Exception Error").
+  void LogConversionError();
   // A setting command: ";LC:" + command, shown in the terminal. Returns the reply.
   std::string SendCommand(const std::string& command);
   // A raw line, sent exactly as given, shown in the terminal.

@@ -96,14 +96,27 @@ bool LaserController::LaserFire(bool state) {
 
 void LaserController::CheckFireEnableState() {
   const PanelState& state = context_.State;
+  if (!state.StatusKnown) {
+    // Nothing new is known of the unit: Stop stays while it fired, nothing else opens.
+    group_.FireStopbtn->setEnabled(FiringActive);
+    return;
+  }
   const std::uint32_t word = state.SystemStatus;
-  group_.FireStopbtn->setEnabled(FireAllowed(word, state.Masks));
+  group_.FireStopbtn->setEnabled(FireAllowed(word, state.Masks) || FiringActive);
   if (!EnableTogglePending) group_.LaserEnableBtn->setEnabled(EnableAllowed(word, state.Masks));
 }
 
-void LaserController::RefreshFromStatus(std::uint32_t word) {
-  const LaserPollStep step = PlanLaserPoll(word, context_.State.Masks, EnableTogglePending,
-                                           group_.LaserEnableBtn->isChecked());
+void LaserController::RefreshFromStatus(std::optional<std::uint32_t> word) {
+  const bool ticked = group_.LaserEnableBtn->isChecked();
+  if (!word) {
+    const LaserPollStep step = PlanLaserPollUnknown(FiringActive, ticked);
+    group_.FireStopbtn->setEnabled(step.FireEnabled);
+    group_.LaserEnableBtn->setEnabled(step.EnableBoxEnabled);
+    return;  // a pending click waits for a poll that reads the unit
+  }
+  const StatusMasks& masks = context_.State.Masks;
+  const LaserPollStep step = PlanLaserPoll(*word, masks, EnableTogglePending, ticked);
+  ArmedByUnit = Reports(*word, masks.LaserEnabled);
   group_.FireStopbtn->setEnabled(step.FireEnabled);
   ShowFiring(step.FiringActive);
   if (step.NewTick) SetTickQuietly(*step.NewTick);
@@ -111,9 +124,18 @@ void LaserController::RefreshFromStatus(std::uint32_t word) {
   EnableTogglePending = false;
 }
 
+void LaserController::EscapePressed() {
+  if (FiringActive) FireStopbtnClick();
+}
+
 void LaserController::ShowFiring(bool active) {
   FiringActive = active;
   group_.FireStopbtn->setText(active ? QStringLiteral("Stop") : QStringLiteral("Fire"));
+  group_.ShowLaserLook(LookOfLaser(active, ArmedByUnit));
+  // Stop is never left greyed while the laser fires; with the unit's state unknown,
+  // nothing offers to fire it.
+  if (active) group_.FireStopbtn->setEnabled(true);
+  else if (!context_.State.StatusKnown) group_.FireStopbtn->setEnabled(false);
 }
 
 void LaserController::SetTickQuietly(bool ticked) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <optional>
 
 class TPlusSpinEdit;
 
@@ -28,14 +29,21 @@ class LaserController : public QObject {
   void FireStopbtnClick();
   bool LaserFire(bool state);
   void CheckFireEnableState();
-  // The poll's laser-control step, with the new system status word.
-  void RefreshFromStatus(std::uint32_t word);
+  // The poll's laser-control step, with the new system status word, or nothing when
+  // the poll could not read it: then the controls keep what they last knew, and only
+  // the ways to stop the laser stay usable.
+  void RefreshFromStatus(std::optional<std::uint32_t> word);
+  // Escape in the main window: while the laser fires, what its Stop does; otherwise
+  // nothing.
+  void EscapePressed();
 
   // The item index last sent with "PM" or loaded from the unit.
   int StoredPulseMode = 0;
   bool FiringActive = false;
   bool EnableTogglePending = false;
   bool IgnoreEnableClick = false;
+  // The unit's "Laser Enabled" bit at the last poll that read the word.
+  bool ArmedByUnit = false;
 
  private:
   void ShowFiring(bool active);

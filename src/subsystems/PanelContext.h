@@ -34,6 +34,7 @@ struct PanelState {
   StatusMasks Masks;
   CapabilityFlags Capabilities;
   std::uint32_t SystemStatus = 0;  // the last system status word the poll read
+  bool StatusKnown = true;         // false while the last poll could not read it
   EnergySettings Energy;           // shared by the energy box, its fields and the load
 };
 

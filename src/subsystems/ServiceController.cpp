@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
+#include <QWidget>
 
 #include "subsystems/PanelContext.h"
+#include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/DialogService.h"
 #include "link/SecretText.h"
 #include "widgets/CheckListBox.h"
 #include "decide/ServiceRules.h"
+#include "decide/WindowPlacement.h"
 #include "widgets/TServiceForm.h"
 
 namespace tarvix {
@@ -46,10 +50,35 @@ void ServiceController::Service1Click() {
   ShowServiceWindowPending = statusTimerRunning_ && statusTimerRunning_();
 }
 
-void ServiceController::ServiceWindowMenuClick() {
+void ServiceController::ServiceWindowMenuClick() { ShowForm(); }
+
+void ServiceController::OpenBeside(QWidget* mainWindow, std::vector<QWidget*> keepClear) {
+  mainWindow_ = mainWindow;
+  keepClear_ = std::move(keepClear);
+}
+
+void ServiceController::ShowForm() {
+  if (!form_.isVisible() && mainWindow_ != nullptr) Place();
   form_.show();
   form_.raise();
   form_.activateWindow();
+}
+
+void ServiceController::Place() {
+  const auto bounds = [](const QRect& r) { return Bounds{r.x(), r.y(), r.width(), r.height()}; };
+  PlacementInput in;
+  in.Screen = bounds(mainWindow_->screen()->availableGeometry());
+  in.Main = bounds(mainWindow_->frameGeometry());
+  for (const QWidget* w : keepClear_) {
+    in.KeepClear.push_back(bounds(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())));
+  }
+  // The service window gets the frame the window manager gave the main window (none
+  // without a window manager).
+  const QSize frame = mainWindow_->frameGeometry().size() - mainWindow_->geometry().size();
+  in.Width = form_.width() + frame.width();
+  in.Height = form_.height() + frame.height();
+  const Bounds place = PlaceBeside(in);
+  form_.move(place.X, place.Y);  // a window's position is that of its frame
 }
 
 void ServiceController::RefreshIfVisible() {
@@ -60,18 +89,27 @@ void ServiceController::Refresh() {
   Communication& comm = context_.Comm;
   const std::array<CheckListBox*, 4> axisLists{form_.XApertureStatusList, form_.YApertureStatusList,
                                                form_.ThetaStatusList, form_.FilterWheelStatusList};
+  // A silent unit costs one response time: after a time-out the poll asks nothing more,
+  // and what was not read keeps its last value.
+  const TCVComPort& port = context_.Port;
   for (std::size_t i = 0; i < kAxisStatusQueries.size(); ++i) {
-    Readings.Axes[i] = comm.QueryInteger(kAxisStatusQueries[i]);
+    const std::int32_t word = comm.QueryInteger(kAxisStatusQueries[i]);
+    if (port.TimedOut()) return;
+    Readings.Axes[i] = word;
     axisLists[i]->ApplyWord(static_cast<std::uint32_t>(Readings.Axes[i]));
   }
-  if (const auto word = AttenuatorWordFromReply(comm.QueryDevice(kAttenuatorStatusQuery))) {
+  const std::string attenuator = comm.QueryDevice(kAttenuatorStatusQuery);
+  if (port.TimedOut()) return;
+  if (const auto word = AttenuatorWordFromReply(attenuator)) {
     Readings.Attenuator = *word;
   }
   form_.AttenuatorStatusList->ApplyWord(Readings.Attenuator);
 
   for (std::size_t i = 0; i < kTemperatureQueries.size(); ++i) {
     const TemperatureQuery& query = kTemperatureQueries[i];
-    Readings.Temperatures[i] = comm.QueryFloat(query.command);
+    const double value = comm.QueryFloat(query.command);
+    if (port.TimedOut()) return;
+    Readings.Temperatures[i] = value;
     QLabel* label = nullptr;
     switch (query.label) {
       case TemperatureLabel::HeaterTemp: label = form_.HeaterTemplbl; break;
@@ -86,7 +124,7 @@ void ServiceController::Refresh() {
 void ServiceController::AfterStatusTick() {
   if (!ShowServiceWindowNow(ShowServiceWindowPending, context_.State.Traits)) return;
   menuItem_->setVisible(true);
-  form_.show();
+  ShowForm();
   ShowServiceWindowPending = false;
 }
 

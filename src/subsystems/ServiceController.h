@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
+class QWidget;
 
 namespace tarvix {
 
@@ -39,18 +41,26 @@ class ServiceController {
   void RefreshIfVisible();
   // The end of a status tick: a pending request opens the window where the model does so.
   void AfterStatusTick();
+  // Where the window opens: beside `mainWindow` and on its screen, never over the
+  // controls in `keepClear`.
+  void OpenBeside(QWidget* mainWindow, std::vector<QWidget*> keepClear);
 
   bool ShowServiceWindowPending = false;
   ServiceReadings Readings;
 
  private:
   void Refresh();
+  // Shows the window, placed anew when it was hidden.
+  void ShowForm();
+  void Place();
 
   PanelContext& context_;
   TServiceForm& form_;
   QAction* menuItem_;
   std::optional<std::string> accessCode_;
   std::function<bool()> statusTimerRunning_;
+  QWidget* mainWindow_ = nullptr;
+  std::vector<QWidget*> keepClear_;
 };
 
 }  // namespace tarvix

@@ -1,12 +1,19 @@
 #pragma once
 // The status poll: once a second the panel reopens the port, reads the unit's status
 // words and positions, shows them, refreshes the laser controls and announces three
-// faults, each once until it clears.
+// faults, each once until it clears. A value that does not come keeps its last reading,
+// marked stale; a silent unit costs one response time per poll, and its outage is
+// written to the communication log when it begins and when it ends.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
+
+#include "decide/PollRules.h"
 
 class QLabel;
+class QWidget;
 
 namespace tarvix {
 
@@ -44,18 +51,28 @@ class StatusPoll {
   bool CommErrorShown = false;
   bool UseLimitShown = false;
 
-  // Filled by the laser controls: they follow every new status word.
-  std::function<void(std::uint32_t)> RefreshLaserControls;
+  // Filled by the laser controls: they follow every new status word, and keep what
+  // they last knew (nothing) when the poll could not read it.
+  std::function<void(std::optional<std::uint32_t>)> RefreshLaserControls;
   // Filled by the service window: its queries close every poll while it is visible.
   std::function<void()> RefreshServiceWindow;
 
  private:
   void PollValues();
+  // One query of the poll; asks nothing once a query of this poll has timed out.
+  PollReading Ask(const char* command);
+  void Refreshed(QWidget* display) { refreshed_.push_back(display); }
+  void MarkWhatWasNotRefreshed();
+  void ReportOutage();
   void AnnounceFaults();
   void Announce(std::uint32_t mask, bool& shown, const char* boxText, const char* logText);
 
   PanelContext& context_;
   StatusDisplays displays_;
+  bool timedOut_ = false;  // a query of this poll waited out its response time
+  std::vector<QWidget*> polled_;     // the displays this poll reads
+  std::vector<QWidget*> refreshed_;  // those it read
+  OutageWatch outage_;
 };
 
 // The focus level shown for an "AFL" reading: 2047 - r up to 2047, 2046 - r above it.

@@ -22,7 +22,26 @@ TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const SpinEditSettings& settings, Q
   return spin;
 }
 
+const char* const kArmedLook =
+    "QPushButton { background-color: #ffd21f; color: black; border: 3px dashed black;"
+    " border-radius: 4px; }"
+    "QPushButton:disabled { color: #4a4a4a; }";
+const char* const kFiringLook =
+    "QPushButton { background-color: #b00000; color: white; border: 5px solid black;"
+    " border-radius: 4px; font-weight: bold; }"
+    "QPushButton:pressed { background-color: #700000; }";
+
 }  // namespace
+
+void LaserGroup::ShowLaserLook(LaserLook look) {
+  if (look == look_) return;
+  look_ = look;
+  switch (look) {
+    case LaserLook::Idle: FireStopbtn->setStyleSheet(QString()); break;
+    case LaserLook::Armed: FireStopbtn->setStyleSheet(QString::fromLatin1(kArmedLook)); break;
+    case LaserLook::Firing: FireStopbtn->setStyleSheet(QString::fromLatin1(kFiringLook)); break;
+  }
+}
 
 LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), parent) {
   setObjectName(QStringLiteral("Lasergrp"));

@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 
+#include "decide/LaserRules.h"
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -20,6 +22,12 @@ class LaserGroup : public QGroupBox {
  public:
   explicit LaserGroup(QWidget* parent);
 
+  // The Fire/Stop button's look: plain when idle; black on yellow with a dashed border
+  // when armed; bold white on dark red with a heavy border while firing, unlike any
+  // other button of the panel. The captions stay "Fire" and "Stop".
+  void ShowLaserLook(LaserLook look);
+  LaserLook ShownLaserLook() const { return look_; }
+
   QGroupBox* GroupBox88;  // "Pulse Mode"
   QComboBox* SystemModeSel;
   QGroupBox* RepRateGrp;
@@ -34,6 +42,9 @@ class LaserGroup : public QGroupBox {
   LabeledEdit* GreenLevelAdj;
   LabeledEdit* UVLevelAdj;
   QCheckBox* BlendModeEn;
+
+ private:
+  LaserLook look_ = LaserLook::Idle;
 };
 
 }  // namespace tarvix

@@ -1,6 +1,7 @@
 #include "widgets/TServiceForm.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "widgets/PanelFont.h"
@@ -77,6 +78,14 @@ TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   HeaterTemplbl = Label(LaserGroup, "HeaterTemplbl", "Heater Temp:   ? C", 0, 1);
   LaserTATemplbl = Label(LaserGroup, "LaserTATemplbl", "Diode Temp:   ? C", 1, 0);
   LaserTBTemplbl = Label(LaserGroup, "LaserTBTemplbl", "Resonator Temp:   ? C", 1, 1);
+}
+
+void TServiceForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace tarvix

@@ -38,6 +38,11 @@ class TServiceForm : public QWidget {
   QLabel* HeaterTemplbl;
   QLabel* LaserTATemplbl;
   QLabel* LaserTBTemplbl;
+
+ protected:
+  // Escape closes the window, as the window manager's close does; without a window
+  // manager it is the only way to.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace tarvix

@@ -31,11 +31,15 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/CheckListBox.h"
 #include "support/LayoutChecks.h"
+#include "support/MenuCaption.h"
 #include "support/QtPrinters.h"
 #include "widgets/TPlusSpinEdit.h"
 
 namespace tarvix {
 namespace {
+
+using test::Mnemonic;
+using test::ShownCaption;
 
 class MainFormViewTest : public ::testing::Test {
  protected:
@@ -369,7 +373,7 @@ TEST_F(MainFormViewTest, EnergyBoxSelectors) {
 TEST_F(MainFormViewTest, MainMenu) {
   EXPECT_EQ(view.MainMenu1, window.menuBar());
   QStringList top;
-  for (QAction* action : view.MainMenu1->actions()) top << action->text();
+  for (QAction* action : view.MainMenu1->actions()) top << ShownCaption(action);
   EXPECT_EQ(top, (QStringList{"File", "Options", "Recipe", "Tools", "Help"}));
 
   struct Item {
@@ -397,13 +401,13 @@ TEST_F(MainFormViewTest, MainMenu) {
   for (const Item& item : items) {
     auto* action = window.findChild<QAction*>(QString::fromLatin1(item.name));
     ASSERT_NE(action, nullptr) << item.name;
-    EXPECT_EQ(action->text(), QString::fromLatin1(item.caption)) << item.name;
+    EXPECT_EQ(ShownCaption(action), QString::fromLatin1(item.caption)) << item.name;
     EXPECT_TRUE(item.menu->actions().contains(action)) << item.name;
   }
 
   auto captions = [](QMenu* menu) {
     QStringList texts;
-    for (QAction* action : menu->actions()) texts << action->text();
+    for (QAction* action : menu->actions()) texts << ShownCaption(action);
     return texts;
   };
   EXPECT_EQ(captions(view.Save1),
@@ -421,6 +425,23 @@ TEST_F(MainFormViewTest, MainMenu) {
   EXPECT_FALSE(view.EnableLoggingMenu->isChecked());
   EXPECT_TRUE(view.UnlockSystemMenu->isVisible());
   EXPECT_FALSE(view.ServiceWindowMenu->isVisible());
+}
+
+TEST_F(MainFormViewTest, EveryMenuAndItemHasItsOwnMnemonic) {
+  // Alt+F for File and so on; within each menu no two items share a letter.
+  QStringList top;
+  for (QAction* action : view.MainMenu1->actions()) top << Mnemonic(action);
+  EXPECT_EQ(top, (QStringList{"f", "o", "r", "t", "h"}));
+  for (QMenu* menu : {view.File1, view.N2, view.Receipe1, view.Save1, view.Recall1, view.ools1,
+                      view.Help1}) {
+    QStringList letters;
+    for (QAction* action : menu->actions()) {
+      const QString letter = Mnemonic(action);
+      EXPECT_FALSE(letter.isEmpty()) << ShownCaption(action).toStdString();
+      EXPECT_FALSE(letters.contains(letter)) << ShownCaption(action).toStdString();
+      letters << letter;
+    }
+  }
 }
 
 TEST_F(MainFormViewTest, PanelFontIsSetOnTheWindow) {

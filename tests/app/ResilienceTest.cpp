@@ -195,7 +195,7 @@ TEST_F(Resilience, TheLineMisbehavesAndThePollGoesOnWithNothingLost) {
       {"split reply", [](sim::PtyServer& u) { u.setSplitReply(1, 3ms); }, "Status: 12"},
       {"slow reply", [](sim::PtyServer& u) { u.setSlowReply(300ms); }, "Status: 12"},
       {"extra bytes after the reply", [](sim::PtyServer& u) { u.setExtraAfterReply("\n"); }, "Status: 12"},
-      {"garbage", [](sim::PtyServer& u) { u.setGarbage(true, "#!x"); }, "Status: 0"},
+      {"garbage", [](sim::PtyServer& u) { u.setGarbage(true, "#!x"); }, "Status: unreadable reply"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "support/MenuCaption.h"
 #include "widgets/SystemInfoGroup.h"
 #include "widgets/LaserGroup.h"
 #include "widgets/AutoFocusGroup.h"
@@ -510,7 +511,7 @@ TEST_F(SettingsLoad, TheFourthRecallItemLoadsRecipeFourAndEverySetting) {
     StationValues(s);  // the unit moves on; recipe 4 keeps 77 and 123
   });
   QAction* item = form->View().REcall41;
-  EXPECT_EQ(item->text(), "Recall#4");
+  EXPECT_EQ(ShownCaption(item), "Recall#4");
   item->trigger();
   ASSERT_TRUE(RunUntil([&] { return !form->Queue.RecallRequested; }));
   const WireLines lines = unit.transcript();

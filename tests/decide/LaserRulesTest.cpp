@@ -47,7 +47,9 @@ TEST(LaserRules, WhatAPollDoesToTheControls) {
       {"idle", 0, false, false, false, false, false, std::nullopt},
       {"ready", okFire | okEnable, false, false, true, false, true, std::nullopt},
       {"interlock keeps Fire off", okFire | okEnable | interlock, false, false, false, false, true, std::nullopt},
-      {"active without ok to fire", active, false, false, false, true, false, std::nullopt},
+      // Stop stays usable while the laser fires, Ok to Fire or not, interlock or not.
+      {"active without ok to fire", active, false, false, true, true, false, std::nullopt},
+      {"active under interlock", active | interlock, false, false, true, true, false, std::nullopt},
       {"enabled elsewhere ticks the box", okEnable | enabled, false, false, false, false, true, true},
       {"enable lost unticks the box and enables it", 0, false, true, false, false, true, false},
       {"a pending click is left alone", 0, true, true, false, false, false, std::nullopt},
@@ -75,6 +77,51 @@ TEST(LaserRules, UntilAModelIsKnownTheLaserShowsIdleWhateverTheWord) {
     EXPECT_FALSE(idle.NewTick.has_value()) << "Laser Enable never gets ticked";
     EXPECT_EQ(PlanLaserPoll(word, unknown, false, true).NewTick, false);
   }
+}
+
+TEST(LaserRules, UnassignedMasksShowAnIdleUnarmedLaser) {
+  // Demo mode sets no mask; a unit without profile has only the use limit. Whatever
+  // word comes, nothing reports firing or enabled.
+  StatusMasks none;
+  StatusMasks useLimitOnly;
+  useLimitOnly.UseLimit = 1u << 31;
+  for (const StatusMasks& m : {none, useLimitOnly}) {
+    for (std::uint32_t word : {0u, 0xFFFFFFFFu}) {
+      SCOPED_TRACE(word);
+      const LaserPollStep step = PlanLaserPoll(word, m, false, true);
+      EXPECT_FALSE(step.FiringActive);
+      EXPECT_EQ(step.NewTick, std::optional<bool>(false));
+      EXPECT_EQ(LookOfLaser(step.FiringActive, Reports(word, m.LaserEnabled)), LaserLook::Idle);
+    }
+  }
+}
+
+TEST(LaserRules, AnUnknownStatusKeepsOnlyTheWaysToStop) {
+  struct Case {
+    bool firing, ticked;
+    bool fire, box;
+  };
+  const std::vector<Case> cases = {
+      {true, true, true, true},     // firing, armed: Stop and unticking both usable
+      {true, false, true, false},   // firing, box unticked: Stop usable, nothing arms
+      {false, true, false, true},   // armed, idle: no Fire, the box can still disarm
+      {false, false, false, false}, // idle: nothing to offer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firing) + std::to_string(c.ticked));
+    const LaserPollStep step = PlanLaserPollUnknown(c.firing, c.ticked);
+    EXPECT_EQ(step.FireEnabled, c.fire);
+    EXPECT_EQ(step.FiringActive, c.firing);  // the caption stays as last known
+    EXPECT_EQ(step.EnableBoxEnabled, c.box);
+    EXPECT_EQ(step.NewTick, std::nullopt);   // the tick stays as last known
+  }
+}
+
+TEST(LaserRules, TheButtonsLookFollowsFiringFirstThenArmed) {
+  EXPECT_EQ(LookOfLaser(false, false), LaserLook::Idle);
+  EXPECT_EQ(LookOfLaser(false, true), LaserLook::Armed);
+  EXPECT_EQ(LookOfLaser(true, true), LaserLook::Firing);
+  EXPECT_EQ(LookOfLaser(true, false), LaserLook::Firing);
 }
 
 TEST(LaserRules, TheEdFamilyUsesBitsTwoAndThree) {

@@ -276,7 +276,7 @@ TEST_F(Laser, TheStatusWordDecidesWhatIsEnabled) {
       {"RV-30", 1u << 16 | 1u << 17, false, false, "Fire"},
       {"RV-20", 1u << 16 | 1u << 17, true, true, "Fire"},
       {"RV-40", 1u << 2 | 1u << 14, false, false, "Fire"},  // remote interlock
-      {"RV-40", 1u << 7, false, false, "Stop"},             // active, not ok to fire
+      {"RV-40", 1u << 7, true, false, "Stop"},              // active: Stop stays usable
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model + " " + std::to_string(c.word));

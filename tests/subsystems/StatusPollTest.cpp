@@ -73,10 +73,12 @@ TEST_F(Poll, StatusWordTicksTheListAndShowsUnsigned) {
   EXPECT_EQ(View().SystemStatusGrp->SystemStatusList->item(7)->text(), "Laser Active");
   EXPECT_TRUE(dialogs.shown.empty());
 
+  // A reply that does not convert is no all clear: the status is unknown and the last
+  // ticks stay.
   unit.setReplyOverride("SS?", "zz");
   form->UpdateStatus();
-  EXPECT_EQ(View().SystemStatusGrp->SystemStatuslbl->text(), "Status: 0");
-  EXPECT_TRUE(Ticked(View().SystemStatusGrp->SystemStatusList).empty());
+  EXPECT_EQ(View().SystemStatusGrp->SystemStatuslbl->text(), "Status: unreadable reply");
+  EXPECT_EQ(Ticked(View().SystemStatusGrp->SystemStatusList), (std::vector<int>{7}));
 }
 
 TEST_F(Poll, UseLimitAloneIsAnnouncedOnceAndLogged) {
