@@ -4,14 +4,14 @@
 
 namespace tarvix {
 
-PollReading ReadPollReply(const std::string& reply, bool timedOut) {
+PollReading ReadPollReply(const std::string& reply, bool timedOut, bool cut) {
   PollReading reading;
   if (timedOut) {
     reading.EndsPoll = true;
     return reading;
   }
-  if (reply.empty()) return reading;
-  if (const auto value = ToInt32(reply)) {
+  if (reply.empty() && !cut) return reading;
+  if (const auto value = cut ? std::nullopt : ToInt32(reply)) {
     reading.State = ReplyState::Value;
     reading.Value = *value;
   } else {

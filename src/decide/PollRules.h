@@ -23,8 +23,9 @@ struct PollReading {
 };
 
 // `timedOut`: the read ended without the end-of-response marker (silence, a partial
-// line, or the device gone).
-PollReading ReadPollReply(const std::string& reply, bool timedOut);
+// line, or the device gone). `cut`: the reply was longer than the exchange keeps, so
+// whatever its first bytes say, it is not a status.
+PollReading ReadPollReply(const std::string& reply, bool timedOut, bool cut = false);
 
 // The caption of the system status label: "Status: " and the word read as unsigned,
 // or what stands in its place when the status is unknown.

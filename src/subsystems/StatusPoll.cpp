@@ -47,7 +47,8 @@ void StatusPoll::UpdateStatus() {
 PollReading StatusPoll::Ask(const char* command) {
   if (timedOut_) return {};
   const std::string reply = context_.Comm.QueryDevice(command);
-  const PollReading reading = ReadPollReply(reply, context_.Port.TimedOut());
+  const PollReading reading =
+      ReadPollReply(reply, context_.Port.TimedOut(), context_.Comm.LastReplyCut());
   timedOut_ = reading.EndsPoll;
   if (reading.State == ReplyState::Unreadable) context_.Comm.LogConversionError();
   return reading;

@@ -45,6 +45,12 @@ TEST(PollRules, WhatAReplyMakesOfTheStatus) {
     EXPECT_EQ(reading.EndsPoll, c.endsPoll);
     EXPECT_EQ(StatusCaption(reading), c.caption);
   }
+  // A reply longer than the exchange keeps was cut: even a number at its start is no
+  // status, and the poll goes on.
+  const PollReading cut = ReadPollReply("5", false, true);
+  EXPECT_EQ(cut.State, ReplyState::Unreadable);
+  EXPECT_FALSE(cut.EndsPoll);
+  EXPECT_EQ(ReadPollReply("", false, true).State, ReplyState::Unreadable);
 }
 
 TEST(PollRules, AnOutageIsReportedOnceWhenItBeginsAndOnceWhenItEnds) {
