@@ -2,8 +2,13 @@
 #
 #   Linux:   cpack -G DEB   the panel, the simulated station, a desktop entry with its
 #                           icon, a sample configuration and README.Debian
+#   Windows: cpack -G NSIS  an installer of the panel with the Qt and MinGW DLLs and the
+#                           Qt plugins it needs, a Start-menu entry, an uninstaller and a
+#                           sample configuration; `cmake --install` alone gives the same
+#                           runnable folder
 #
-# scripts/package-deb builds the package and checks it (tests/packaging/check-deb.sh).
+# scripts/package-deb builds the Debian package and checks it
+# (tests/packaging/check-deb.sh); scripts/windows-panel builds the Windows ones.
 
 set(TARVIX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 # Installing (and so packaging) builds nothing by itself: the package's targets are built
@@ -63,6 +68,54 @@ pseudo-terminal, to try the panel without one.
 Serial ports belong to the group dialout: add the operator to it
 (sudo adduser <user> dialout) and log in again, or the panel finds no unit.
 See /usr/share/doc/tarvix-panel/README.Debian.")
+endif()
+
+if(WIN32 AND TARVIX_WITH_QT)
+  install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel-windows.ini
+          DESTINATION . RENAME tarvix-panel-sample.ini)
+  # The plugins Qt loads from beside the executable: the Windows platform and the
+  # native style.
+  set(deploy_roots "\${CMAKE_INSTALL_PREFIX}/bin/tarvix-panel.exe")
+  foreach(plugin IN ITEMS platforms/QWindowsIntegrationPlugin styles/QWindowsVistaStylePlugin)
+    string(REGEX MATCH "^[^/]+" kind "${plugin}")
+    string(REGEX REPLACE "^[^/]+/" "Qt6::" target "${plugin}")
+    if(TARGET ${target})
+      install(FILES $<TARGET_FILE:${target}> DESTINATION bin/${kind})
+      string(APPEND deploy_roots ";\${CMAKE_INSTALL_PREFIX}/bin/${kind}/$<TARGET_FILE_NAME:${target}>")
+    elseif(kind STREQUAL "platforms")
+      message(FATAL_ERROR "Qt has no Windows platform plugin (${target})")
+    endif()
+  endforeach()
+  # Qt's DLLs, and the MinGW run-time's where the compiler keeps them.
+  set(dll_dirs "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+  foreach(dll IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${path}")
+      get_filename_component(dir "${path}" DIRECTORY)
+      list(APPEND dll_dirs "${dir}")
+    endif()
+  endforeach()
+  list(APPEND dll_dirs ${CMAKE_FIND_ROOT_PATH})
+  list(TRANSFORM dll_dirs APPEND "/lib" OUTPUT_VARIABLE lib_dirs)
+  list(APPEND dll_dirs ${lib_dirs})
+  install(CODE "
+    set(TARVIX_DEPLOY_DIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
+    set(TARVIX_DEPLOY_ROOTS \"${deploy_roots}\")
+    set(TARVIX_DLL_DIRS \"${dll_dirs}\")
+    set(TARVIX_OBJDUMP \"${CMAKE_OBJDUMP}\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/DeployWindowsRuntime.cmake\")")
+
+  set(CPACK_GENERATOR NSIS)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvix Panel")
+  set(CPACK_NSIS_PACKAGE_NAME "Tarvix Panel")
+  set(CPACK_NSIS_DISPLAY_NAME "Tarvix Panel")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # The Start-menu entry: bin/tarvix-panel.exe as "Tarvix Panel".
+  set(CPACK_PACKAGE_EXECUTABLES tarvix-panel "Tarvix Panel")
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_MODIFY_PATH OFF)
+  set(CPACK_PACKAGE_FILE_NAME "tarvix-panel-${PROJECT_VERSION}-win64-setup")
 endif()
 
 include(CPack)
