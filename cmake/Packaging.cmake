@@ -111,6 +111,9 @@ if(WIN32 AND TARVIX_WITH_QT)
   set(CPACK_NSIS_PACKAGE_NAME "Tarvix Panel")
   set(CPACK_NSIS_DISPLAY_NAME "Tarvix Panel")
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # A 64-bit installer for the 64-bit panel (NSIS's default stub is 32-bit, which
+  # 64-bit-only Wine cannot start either).
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
   # The Start-menu entry: bin/tarvix-panel.exe as "Tarvix Panel".
   set(CPACK_PACKAGE_EXECUTABLES tarvix-panel "Tarvix Panel")
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)

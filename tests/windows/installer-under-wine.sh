@@ -17,7 +17,7 @@ set -euo pipefail
 setup=$(realpath "$1") sim=$(realpath "$2")
 : "${WINEPREFIX:?WINEPREFIX names the Wine prefix}"
 : "${DISPLAY:?a display is needed: run under xvfb-run -a}"
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvix-wine-installer.XXXXXX")
 # shellcheck source=wine-panel-lib.sh

@@ -17,7 +17,7 @@ set -euo pipefail
 exe=$(realpath "$1") linux_panel=$(realpath "$2") sim=$(realpath "$3") out=$4
 : "${WINEPREFIX:?WINEPREFIX names the Wine prefix}"
 : "${DISPLAY:?a display is needed: run under xvfb-run -a}"
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 out=$(realpath "$out")
