@@ -6,6 +6,10 @@
 # Variables: TARVIX_DEPLOY_DIR (the installed bin/), TARVIX_DEPLOY_ROOTS (installed
 # executables and plugins), TARVIX_DLL_DIRS (folders to take DLLs from), TARVIX_OBJDUMP.
 
+# The install script that includes this file runs under old policies (no IN_LIST).
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
+
 # Windows names DLLs without regard to letter case; the build machine's files do not.
 set(available)
 foreach(dir IN LISTS TARVIX_DLL_DIRS)
@@ -49,3 +53,4 @@ while(queue)
 endwhile()
 list(JOIN system ", " system_text)
 message(STATUS "Left to Windows: ${system_text}")
+cmake_policy(POP)
