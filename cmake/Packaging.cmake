@@ -87,7 +87,11 @@ if(WIN32 AND TARVIX_WITH_QT)
     endif()
   endforeach()
   # Qt's DLLs, and the MinGW run-time's where the compiler keeps them.
-  set(dll_dirs "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+  if(QT6_INSTALL_PREFIX AND QT6_INSTALL_BINS)
+    set(dll_dirs "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+  else()
+    get_filename_component(dll_dirs "${Qt6_DIR}/../../../bin" ABSOLUTE)
+  endif()
   foreach(dll IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
