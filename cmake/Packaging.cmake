@@ -110,6 +110,39 @@ if(WIN32 AND TARVIX_WITH_QT)
     set(TARVIX_OBJDUMP \"${CMAKE_OBJDUMP}\")
     include(\"${CMAKE_SOURCE_DIR}/cmake/DeployWindowsRuntime.cmake\")")
 
+  # The icon of the executable (and so of its window and Start-menu entry) and of the
+  # installer, made from the project's drawing by rsvg-convert and icotool (Debian's
+  # librsvg2-bin, icoutils; scripts/windows-panel installs them).
+  find_program(TARVIX_RSVG_CONVERT rsvg-convert)
+  find_program(TARVIX_ICOTOOL icotool)
+  if(TARVIX_RSVG_CONVERT AND TARVIX_ICOTOOL)
+    set(icon_dir ${CMAKE_BINARY_DIR}/icons)
+    set(ico ${icon_dir}/tarvix-panel.ico)
+    set(render)
+    set(pngs)
+    foreach(size IN ITEMS 16 32 48 256)
+      list(APPEND render COMMAND ${TARVIX_RSVG_CONVERT} -w ${size} -h ${size}
+           ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg -o ${icon_dir}/${size}.png)
+      list(APPEND pngs ${icon_dir}/${size}.png)
+    endforeach()
+    add_custom_command(OUTPUT ${ico}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+      ${render}
+      COMMAND ${TARVIX_ICOTOOL} -c -o ${ico} ${pngs}
+      DEPENDS ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg
+      COMMENT "Windows icon")
+    add_custom_target(tarvix_windows_icon DEPENDS ${ico})
+    # IDI_ICON1: the name Qt takes a window's icon by when none is set.
+    file(WRITE ${icon_dir}/tarvix-panel-icon.rc "IDI_ICON1 ICON \"${ico}\"\n")
+    target_sources(tarvix-panel PRIVATE ${icon_dir}/tarvix-panel-icon.rc)
+    set_source_files_properties(${icon_dir}/tarvix-panel-icon.rc TARGET_DIRECTORY tarvix-panel
+                                PROPERTIES OBJECT_DEPENDS ${ico})
+    add_dependencies(tarvix-panel tarvix_windows_icon)
+    set(CPACK_NSIS_MUI_ICON ${ico})
+    set(CPACK_NSIS_MUI_UNIICON ${ico})
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\tarvix-panel.exe")
+  endif()
+
   set(CPACK_GENERATOR NSIS)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvix Panel")
   set(CPACK_NSIS_PACKAGE_NAME "Tarvix Panel")
