@@ -53,7 +53,7 @@ has_key || fail "no uninstall entry in the registry"
 echo "   $(cd "$drive" && find "${installed#"$drive"/}" -type f | wc -l) files; Start menu: ${shortcut#"$drive"/}"
 
 echo "== The installed panel against a simulated RV-20 on COM1"
-start_station "$sim" "$WINEPREFIX/dosdevices/com1" "$work/unit.log" --model RV-20 --steady
+station_on_com1 "$sim" "$work/unit.log" --model RV-20 --steady
 panel_exe=$(winepath -w "$installed/bin/tarvix-panel.exe")
 (cd "$work" && exec wine explorer /desktop=setup,1024x768 "$panel_exe" >"$work/wine.txt" 2>&1) &
 panel=$!

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows panel end to end under Wine, driven as an operator would, against a
-# simulated RV-20 on COM1 (Wine's dosdevices/com1 links to the station's pseudo-terminal):
+# simulated RV-20 on COM1 (Wine's COM1 is the station's pseudo-terminal):
 #
 #   panel-under-wine.sh WINDOWS-PANEL.exe LINUX-PANEL TARVIX-SIM OUT-DIR
 #
@@ -8,8 +8,8 @@
 # - discovery on COM1 and the whole settings load, line for line the Linux panel's
 #   against the same station (the Linux panel runs first, for the reference);
 # - the first status polls;
-# - an operator's command from the window: the pulse mode selector gets the focus
-#   (Tab) and the next mode (Down), and "PM 1" goes out once;
+# - an operator's command from the window: a click on the pulse mode selector and the
+#   next mode from its list (Down, Return), and "PM 1" goes out once;
 # - a clean exit when the window is closed (Alt+F4): "TOP 2", then "EN 0", last.
 # It writes both records and a picture of the Windows panel (windows-panel.png) into
 # OUT-DIR. Needs WINEPREFIX, a display (xvfb-run -a), xdotool, xwd and netpbm.
@@ -41,7 +41,7 @@ settings_load "$out/linux-unit.log" >"$out/linux-settings.txt"
 
 echo "== The Windows panel under Wine against a simulated RV-20 on COM1"
 wine_prefix
-start_station "$sim" "$WINEPREFIX/dosdevices/com1" "$out/windows-unit.log" "${station[@]}"
+station_on_com1 "$sim" "$out/windows-unit.log" "${station[@]}"
 # Without a configuration file the panel scans \\.\COM1 onwards. A virtual desktop
 # draws the window's frame and caption as Windows does.
 windows_exe=$(winepath -w "$exe")
@@ -60,7 +60,11 @@ echo "   status polls: $(count_lines "$out/windows-unit.log" ";LC:SS?")"
 echo "== The operator changes the pulse mode"
 desktop=$(wine_desktop tarvix)
 [ "$(count_lines "$out/windows-unit.log" ";LC:PM 1")" -eq 0 ] || fail "\"PM 1\" went out before any key"
-operator_keys "$desktop" Tab Down
+# The selector sits at 75,85 of the window under Wine's frame and menu bar (the
+# panel's layout is fixed in pixels): a click opens its list, Down and Return take
+# the next mode.
+operator_click "$desktop" 75 85
+operator_keys "$desktop" Down Return
 wait_for_line "$out/windows-unit.log" ";LC:PM 1" 1 10 "$panel"
 # Two polls more, so that the picture shows the window settled after the command.
 polls=$(count_lines "$out/windows-unit.log" ";LC:SS?")

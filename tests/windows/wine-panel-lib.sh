@@ -13,6 +13,8 @@ wine_panel_cleanup() {
   for pid in "${wine_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   wineserver -k >/dev/null 2>&1 || true
   rm -f "$WINEPREFIX/dosdevices/com1"
+  wine reg delete 'HKLM\Software\Wine\Ports' /v COM1 /f >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -39,6 +41,18 @@ start_station() {
   local _
   for _ in $(seq 100); do [ -L "$link" ] && return 0; sleep 0.1; done
   fail "the simulated station made no link at $link"
+}
+
+# station_on_com1 SIM RECORD [options...]: a simulated station as Wine's COM1. Wine maps
+# COM1 to the machine's /dev/ttyS0 by itself and replaces a plain link in dosdevices;
+# its registry's Ports key names the device it must take instead.
+station_on_com1() {
+  local sim=$1 record=$2
+  shift 2
+  start_station "$sim" "$work/wine-com1" "$record" "$@"
+  wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /t REG_SZ /d "$work/wine-com1" /f >/dev/null 2>&1 ||
+    fail "Wine's registry took no COM1"
+  ln -sfn "$work/wine-com1" "$WINEPREFIX/dosdevices/com1"
 }
 
 # count_lines RECORD LINE: how often the station received LINE.
@@ -96,6 +110,22 @@ operator_keys() {
     xdotool key "$key"
     sleep 0.2
   done
+}
+
+# window_origin DESKTOP: "x y" of the panel's window on the Wine desktop: where the
+# desktop's background colour ends at the top left.
+window_origin() {
+  xwd -id "$1" -silent >"$work/origin.xwd"
+  xwdtopnm "$work/origin.xwd" 2>/dev/null | pnmcrop -verbose 2>&1 >/dev/null |
+    awk '/from the left/ { x = $3 } /from the top/ { y = $3 } END { print x + 0, y + 0 }'
+}
+
+# operator_click DESKTOP X Y: a click of the left button at X,Y of the panel's window.
+operator_click() {
+  local origin
+  read -r -a origin <<<"$(window_origin "$1")"
+  xdotool mousemove --window "$1" $((origin[0] + $2)) $((origin[1] + $3)) click 1
+  sleep 0.5
 }
 
 # picture WINDOW FILE.png: the window as it is on the display, cropped to what differs
