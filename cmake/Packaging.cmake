@@ -1,0 +1,161 @@
+# What an operator installs: the files beside the executables, and CPack's packages.
+#
+#   Linux:   cpack -G DEB   the panel, the simulated station, a desktop entry with its
+#                           icon, a sample configuration and README.Debian
+#   Windows: cpack -G NSIS  an installer of the panel with the Qt and MinGW DLLs and the
+#                           Qt plugins it needs, a Start-menu entry, an uninstaller and a
+#                           sample configuration; `cmake --install` alone gives the same
+#                           runnable folder
+#
+# scripts/package-deb builds the Debian package and checks it
+# (tests/packaging/check-deb.sh); scripts/windows-panel builds the Windows ones.
+
+set(TARVIX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+# Installing (and so packaging) builds nothing by itself: the package's targets are built
+# by name first, and a build folder with the tests on does not build them all for it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_PACKAGE_NAME tarvix-panel)
+set(CPACK_PACKAGE_VENDOR "Tarvix")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Operator's control panel for Tarvix laser stations")
+set(CPACK_STRIP_FILES ON)
+
+if(NOT WIN32)
+  include(GNUInstallDirs)
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tarvix-panel)
+  install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # Bitmaps of the icon for desktops and menus that draw no SVG, rendered from it.
+  find_program(TARVIX_RSVG_CONVERT rsvg-convert)
+  if(TARVIX_RSVG_CONVERT)
+    set(icon_sizes 48 256)
+    set(icon_files)
+    foreach(size IN LISTS icon_sizes)
+      set(png ${CMAKE_BINARY_DIR}/icons/${size}/tarvix-panel.png)
+      add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+        COMMAND ${TARVIX_RSVG_CONVERT} -w ${size} -h ${size}
+                ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg -o ${png}
+        DEPENDS ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg
+        COMMENT "Icon ${size}x${size}")
+      list(APPEND icon_files ${png})
+      install(FILES ${png}
+              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    add_custom_target(tarvix_icons ALL DEPENDS ${icon_files})
+  endif()
+  install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel.ini DESTINATION ${doc_dir}/examples)
+  install(FILES ${TARVIX_PACKAGING_DIR}/README.Debian DESTINATION ${doc_dir})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvix Panel maintainers <maintainers@tarvix.example>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The libraries the executables link, with their versions, as dpkg-shlibdeps finds
+  # them.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"The panel finds the station on a serial port, reads its identity, shapes its
+window for the model, polls its status every second and turns every operator
+action into commands on the line. tarvix-sim plays a station on a
+pseudo-terminal, to try the panel without one.
+.
+Serial ports belong to the group dialout: add the operator to it
+(sudo adduser <user> dialout) and log in again, or the panel finds no unit.
+See /usr/share/doc/tarvix-panel/README.Debian.")
+endif()
+
+if(WIN32 AND TARVIX_WITH_QT)
+  install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel-windows.ini
+          DESTINATION . RENAME tarvix-panel-sample.ini)
+  # The plugins Qt loads from beside the executable: the Windows platform and the
+  # native style.
+  set(deploy_roots "\${CMAKE_INSTALL_PREFIX}/bin/tarvix-panel.exe")
+  foreach(plugin IN ITEMS platforms/QWindowsIntegrationPlugin styles/QWindowsVistaStylePlugin)
+    string(REGEX MATCH "^[^/]+" kind "${plugin}")
+    string(REGEX REPLACE "^[^/]+/" "Qt6::" target "${plugin}")
+    if(TARGET ${target})
+      install(FILES $<TARGET_FILE:${target}> DESTINATION bin/${kind})
+      string(APPEND deploy_roots ";\${CMAKE_INSTALL_PREFIX}/bin/${kind}/$<TARGET_FILE_NAME:${target}>")
+    elseif(kind STREQUAL "platforms")
+      message(FATAL_ERROR "Qt has no Windows platform plugin (${target})")
+    endif()
+  endforeach()
+  # Qt's DLLs, and the MinGW run-time's where the compiler keeps them.
+  if(QT6_INSTALL_PREFIX AND QT6_INSTALL_BINS)
+    set(dll_dirs "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+  else()
+    get_filename_component(dll_dirs "${Qt6_DIR}/../../../bin" ABSOLUTE)
+  endif()
+  foreach(dll IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${path}")
+      get_filename_component(dir "${path}" DIRECTORY)
+      list(APPEND dll_dirs "${dir}")
+    endif()
+  endforeach()
+  list(APPEND dll_dirs ${CMAKE_FIND_ROOT_PATH})
+  list(TRANSFORM dll_dirs APPEND "/lib" OUTPUT_VARIABLE lib_dirs)
+  list(APPEND dll_dirs ${lib_dirs})
+  install(CODE "
+    set(TARVIX_DEPLOY_DIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
+    set(TARVIX_DEPLOY_ROOTS \"${deploy_roots}\")
+    set(TARVIX_DLL_DIRS \"${dll_dirs}\")
+    set(TARVIX_OBJDUMP \"${CMAKE_OBJDUMP}\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/DeployWindowsRuntime.cmake\")")
+
+  # The icon of the executable (and so of its window and Start-menu entry) and of the
+  # installer, made from the project's drawing by rsvg-convert and icotool (Debian's
+  # librsvg2-bin, icoutils; scripts/windows-panel installs them).
+  find_program(TARVIX_RSVG_CONVERT rsvg-convert)
+  find_program(TARVIX_ICOTOOL icotool)
+  if(TARVIX_RSVG_CONVERT AND TARVIX_ICOTOOL)
+    set(icon_dir ${CMAKE_BINARY_DIR}/icons)
+    set(ico ${icon_dir}/tarvix-panel.ico)
+    set(render)
+    set(pngs)
+    foreach(size IN ITEMS 16 32 48 256)
+      list(APPEND render COMMAND ${TARVIX_RSVG_CONVERT} -w ${size} -h ${size}
+           ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg -o ${icon_dir}/${size}.png)
+      list(APPEND pngs ${icon_dir}/${size}.png)
+    endforeach()
+    add_custom_command(OUTPUT ${ico}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+      ${render}
+      COMMAND ${TARVIX_ICOTOOL} -c -o ${ico} ${pngs}
+      DEPENDS ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg
+      COMMENT "Windows icon")
+    add_custom_target(tarvix_windows_icon DEPENDS ${ico})
+    # IDI_ICON1: the name Qt takes a window's icon by when none is set.
+    file(WRITE ${icon_dir}/tarvix-panel-icon.rc "IDI_ICON1 ICON \"${ico}\"\n")
+    target_sources(tarvix-panel PRIVATE ${icon_dir}/tarvix-panel-icon.rc)
+    set_source_files_properties(${icon_dir}/tarvix-panel-icon.rc TARGET_DIRECTORY tarvix-panel
+                                PROPERTIES OBJECT_DEPENDS ${ico})
+    add_dependencies(tarvix-panel tarvix_windows_icon)
+    set(CPACK_NSIS_MUI_ICON ${ico})
+    set(CPACK_NSIS_MUI_UNIICON ${ico})
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\tarvix-panel.exe")
+  endif()
+
+  set(CPACK_GENERATOR NSIS)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvix Panel")
+  set(CPACK_NSIS_PACKAGE_NAME "Tarvix Panel")
+  set(CPACK_NSIS_DISPLAY_NAME "Tarvix Panel")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # A 64-bit installer for the 64-bit panel (NSIS's default stub is 32-bit, which
+  # 64-bit-only Wine cannot start either).
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # The Start-menu entry: bin/tarvix-panel.exe as "Tarvix Panel".
+  set(CPACK_PACKAGE_EXECUTABLES tarvix-panel "Tarvix Panel")
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_MODIFY_PATH OFF)
+  set(CPACK_PACKAGE_FILE_NAME "tarvix-panel-${PROJECT_VERSION}-win64-setup")
+endif()
+
+include(CPack)

@@ -1,0 +1,137 @@
+# Helpers of the Windows panel's tests under Wine (sourced): simulated stations and their
+# records, the panel on a Wine virtual desktop, the operator's keys through xdotool.
+# Every wait is bounded; every process started here is ended by wine_panel_cleanup.
+#
+# The caller sets WINEPREFIX and DISPLAY (a virtual display: xvfb-run -a) and `work`
+# (a private folder), and calls wine_panel_cleanup on exit.
+
+wine_pids=()
+
+wine_panel_cleanup() {
+  local pid
+  for pid in "${wine_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${wine_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  wineserver -k >/dev/null 2>&1 || true
+  rm -f "$WINEPREFIX/dosdevices/com1"
+  wine reg delete 'HKLM\Software\Wine\Ports' /v COM1 /f >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wine_prefix: makes the Wine prefix once.
+wine_prefix() {
+  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  echo "== Wine prefix ($WINEPREFIX)"
+  # Without 32-bit Wine, wineboot fails on the prefix's 32-bit parts, which nothing here
+  # uses: the prefix is the measure, not its status.
+  timeout 300 wine wineboot -i >"$work/wineboot.log" 2>&1 || true
+  timeout 120 wineserver -w || true
+  [ -f "$WINEPREFIX/system.reg" ] || { cat "$work/wineboot.log" >&2; fail "no Wine prefix in $WINEPREFIX"; }
+}
+
+# start_station SIM LINK RECORD [options...]: a simulated station with its record of
+# every exchange, its device linked at LINK.
+start_station() {
+  local sim=$1 link=$2 record=$3
+  shift 3
+  rm -f "$link"
+  "$sim" --link "$link" --verbose "$@" >/dev/null 2>"$record" &
+  wine_pids+=($!)
+  local _
+  for _ in $(seq 100); do [ -L "$link" ] && return 0; sleep 0.1; done
+  fail "the simulated station made no link at $link"
+}
+
+# station_on_com1 SIM RECORD [options...]: a simulated station as Wine's COM1. Wine maps
+# COM1 to the machine's /dev/ttyS0 by itself and replaces a plain link in dosdevices;
+# its registry's Ports key names the device it must take instead.
+station_on_com1() {
+  local sim=$1 record=$2
+  shift 2
+  start_station "$sim" "$work/wine-com1" "$record" "$@"
+  wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /t REG_SZ /d "$work/wine-com1" /f >/dev/null 2>&1 ||
+    fail "Wine's registry took no COM1"
+  ln -sfn "$work/wine-com1" "$WINEPREFIX/dosdevices/com1"
+}
+
+# count_lines RECORD LINE: how often the station received LINE.
+count_lines() { grep -cxF "<< $2" "$1" || true; }
+
+# wait_for_line RECORD LINE COUNT SECONDS [PID]: until the station has received LINE
+# COUNT times; fails after SECONDS or when PID ends first.
+wait_for_line() {
+  local record=$1 line=$2 count=$3 seconds=$4 pid=${5:-} _
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(count_lines "$record" "$line")" -ge "$count" ] && return 0
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      fail "the panel ended before the station received \"$line\" $count times"
+    fi
+    sleep 0.1
+  done
+  fail "the station did not receive \"$line\" $count times within $seconds s"
+}
+
+# wait_for_exit PID SECONDS: until PID has ended; fails after SECONDS.
+wait_for_exit() {
+  local pid=$1 seconds=$2 _
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.1
+  done
+  fail "the panel did not end within $seconds s"
+}
+
+# settings_load RECORD: the exchanges from the first line up to the first status poll:
+# discovery, identity and the whole settings load.
+settings_load() { sed -n '/^<< ;LC:SS?$/q; p' "$1"; }
+
+# last_commands RECORD N: the last N lines the station received, one a line.
+last_commands() { grep '^<< ' "$1" | tail -n "$2" | sed 's/^<< //'; }
+
+# wine_desktop TITLE: the X window of the Wine virtual desktop named TITLE.
+wine_desktop() {
+  local id _
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "^$1 - Wine desktop\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no Wine desktop named $1 appeared"
+}
+
+# operator_keys WINDOW KEY...: the operator's key presses, to the focused window.
+operator_keys() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window"
+  local key
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.2
+  done
+}
+
+# window_origin DESKTOP: "x y" of the panel's window on the Wine desktop: where the
+# desktop's background colour ends at the top left.
+window_origin() {
+  xwd -id "$1" -silent >"$work/origin.xwd"
+  xwdtopnm "$work/origin.xwd" 2>/dev/null | pnmcrop -verbose 2>&1 >/dev/null |
+    awk '/from the left/ { x = $3 } /from the top/ { y = $3 } END { print x + 0, y + 0 }'
+}
+
+# operator_click DESKTOP X Y: a click of the left button at X,Y of the panel's window.
+operator_click() {
+  local origin
+  read -r -a origin <<<"$(window_origin "$1")"
+  xdotool mousemove --window "$1" $((origin[0] + $2)) $((origin[1] + $3)) click 1
+  sleep 0.5
+}
+
+# picture WINDOW FILE.png: the window as it is on the display, cropped to what differs
+# from the desktop's background.
+picture() {
+  xwd -id "$1" -silent >"$work/picture.xwd"
+  xwdtopnm "$work/picture.xwd" 2>/dev/null | pnmcrop 2>/dev/null | pnmtopng >"$2"
+  [ -s "$2" ] || fail "no picture written to $2"
+}
