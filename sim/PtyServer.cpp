@@ -236,8 +236,7 @@ void PtyServer::handle(const std::string& line, Clock::time_point received) {
     running_ = false;
   } else if (answer.kind == WireAnswer::Kind::Reply) {
     // The panel ends its lines with CR LF: two characters on the wire besides the line.
-    writeAnswer(answer.bytes, faults, received, line.size() + 2);
-    const auto written = Clock::now();
+    const auto written = writeAnswer(answer.bytes, faults, received, line.size() + 2);
     std::lock_guard<std::mutex> lock(transcriptMutex_);
     if (generation == recordGeneration_ && recordAt < record_.size()) {
       record_[recordAt].answered = written;
@@ -259,12 +258,16 @@ void PtyServer::handle(const std::string& line, Clock::time_point received) {
   if (observer) observer(line, answer.kind == WireAnswer::Kind::Reply ? answer.bytes : std::string());
 }
 
-void PtyServer::writeAnswer(const std::string& bytes, const WireFaults& faults, Clock::time_point received,
-                            std::size_t lineCharacters) {
+PtyServer::Clock::time_point PtyServer::writeAnswer(const std::string& bytes, const WireFaults& faults,
+                                                    Clock::time_point received,
+                                                    std::size_t lineCharacters) {
+  Clock::time_point last = Clock::now();
   for (const ReplyWrite& w : ReplySchedule(lineCharacters, bytes.size(), faults)) {
-    if (!pauseUntil(received + w.due)) return;
-    if (!writeSome(bytes.data() + w.offset, w.size)) return;
+    if (!pauseUntil(received + w.due)) return last;
+    last = Clock::now();
+    if (!writeSome(bytes.data() + w.offset, w.size)) return last;
   }
+  return last;
 }
 
 void PtyServer::flood(std::chrono::milliseconds length) {

@@ -27,8 +27,10 @@
 namespace tarvix::sim {
 
 // One line as the unit heard it, with the unit's own times (steady clock, kept to the
-// nanosecond): when the line was read off the wire, and when the last byte of its answer
-// was written (the arrival time again when the unit said nothing).
+// nanosecond): when the line was read off the wire, and when the write that ends its answer
+// began (the arrival time again when the unit said nothing). Both err on the safe side for
+// a lower bound on the panel's pauses: the panel cannot have read the answer's end before
+// that write began, and its next line was on the wire before the unit read it.
 struct HeardLine {
   std::string line;
   std::chrono::steady_clock::time_point arrived;
@@ -114,8 +116,9 @@ class PtyServer {
   // One line, received at `received`: every write of its answer is timed from then.
   void handle(const std::string& line, Clock::time_point received);
   void notePortEvents();
-  void writeAnswer(const std::string& bytes, const WireFaults& faults, Clock::time_point received,
-                   std::size_t lineCharacters);
+  // Returns when the write that ends the answer began.
+  Clock::time_point writeAnswer(const std::string& bytes, const WireFaults& faults,
+                                Clock::time_point received, std::size_t lineCharacters);
   bool writeSome(const char* data, std::size_t size);
   // Writes bytes without a CR for that long, then a CR (the --flood fault).
   void flood(std::chrono::milliseconds length);
