@@ -91,7 +91,7 @@ double Communication::QueryFloat(const std::string& command) {
   if (reply.empty()) reply = "0";
   if (lastReplyCut_) reply.clear();
   if (const auto value = ToDouble(reply)) return *value;
-  LogLine("Exception Error (" + Now());
+  LogConversionError();
   return 0.0;
 }
 
