@@ -1,8 +1,10 @@
 #include "app/DeferredQueue.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "link/Communication.h"
-#include "link/ScopeExit.h"
-#include "link/platform/Clock.h"
+#include "link/LinkWorker.h"
 
 namespace tarvix {
 
@@ -24,64 +26,92 @@ void DeferredQueue::QueuedCommandToPort(const std::string& commandstr) {
 
 void DeferredQueue::ProcessTasks() {
   host_.SetTaskTimerEnabled(false);
-  if (host_.PollInProgress()) {
+  if (host_.PollInProgress() || TasksInProgress) {
     host_.SetTaskTimerEnabled(true);
     return;
   }
   TasksInProgress = true;
   // An error that escapes an exchange ends the drain, but never leaves the flags behind,
   // and the tick comes back for whatever still waits. An empty queue lets it sleep.
-  ScopeExit end([this] {
-    TasksInProgress = false;
-    if (WorkWaiting()) host_.SetTaskTimerEnabled(true);
-  });
-  if (RecallRequested) ServeRecall();
-  if (QueuePending) SendQueued();
+  try {
+    if (RecallRequested) ServeRecall();
+    if (QueuePending) SendQueued();
+  } catch (...) {
+    Finish();
+    throw;
+  }
+  // Behind the recall and the drain: the end of this tick's work.
+  host_.Link().PostFor([](Communication&) { return 0; }, [this](int) { Finish(); });
+}
+
+void DeferredQueue::Finish() {
+  TasksInProgress = false;
+  if (recallServed_) host_.SetStatusTimerEnabled(true);
+  recallServed_ = false;
+  if (WorkWaiting()) host_.SetTaskTimerEnabled(true);
 }
 
 void DeferredQueue::ServeRecall() {
   host_.SetStatusTimerEnabled(false);
   // Served once, even when the reload fails part-way: a recall is never repeated.
-  ScopeExit end([this] {
-    RecallRequested = false;
-    host_.SetStatusTimerEnabled(true);
-  });
-  host_.Exchange().SendCommand("LR " + std::to_string(RecallNumber));
-  host_.ProcessMessagesOnce();
-  platform::PauseMs(kRecallWaitMs);
+  RecallRequested = false;
+  host_.Link().PostFor(
+      [command = "LR " + std::to_string(RecallNumber)](Communication& comm) {
+        comm.SendCommand(command);
+        // The unit loads the recipe meanwhile; only the link waits, the window answers.
+        comm.PauseUnlessStopped(kRecallWaitMs);
+        return 0;
+      },
+      [](int) {});
+  recallServed_ = true;
   host_.Initialize();
 }
 
 void DeferredQueue::SendQueued() {
-  Communication& comm = host_.Exchange();
   // Raw or prefixed is decided once for the whole drain.
   const bool raw = QueueRawMode;
-  int sent = 0;
-  try {
-    for (; sent < count_; ++sent) {
-      const std::string& command = CommandQueue[static_cast<std::size_t>(sent)];
-      if (raw) comm.SendRawCommand(command);
-      else comm.SendCommand(command);
-    }
-  } catch (...) {
-    // The failing command's line has already gone out: keep only those after it, so
-    // that nothing is sent twice.
-    const int left = count_ - sent - 1;
-    for (int i = 0; i < left; ++i) {
-      CommandQueue[static_cast<std::size_t>(i)] =
-          CommandQueue[static_cast<std::size_t>(sent + 1 + i)];
-    }
-    count_ = left;
-    QueuePending = left > 0;
-    // There is room again: the next full queue is told again.
-    fullAnnounced_ = false;
-    throw;
-  }
+  std::vector<std::string> commands(CommandQueue.begin(), CommandQueue.begin() + count_);
+  for (int i = 0; i < count_; ++i) CommandQueue[static_cast<std::size_t>(i)].clear();
   count_ = 0;
   QueueRawMode = false;
   QueuePending = false;
   // The drain has made room: the next full queue is told again, once.
   fullAnnounced_ = false;
+  struct Drained {
+    std::vector<std::string> Unsent;
+    std::exception_ptr Failure;
+  };
+  host_.Link().PostFor(
+      [commands = std::move(commands), raw](Communication& comm) {
+        Drained drained;
+        std::size_t sent = 0;
+        try {
+          for (; sent < commands.size(); ++sent) {
+            if (raw) comm.SendRawCommand(commands[sent]);
+            else comm.SendCommand(commands[sent]);
+          }
+        } catch (...) {
+          // The failing command's line has already gone out: only those after it are
+          // kept, so that nothing is sent twice.
+          drained.Unsent.assign(commands.begin() + static_cast<std::ptrdiff_t>(sent) + 1, commands.end());
+          drained.Failure = std::current_exception();
+        }
+        return drained;
+      },
+      [this, raw](const Drained& drained) {
+        if (!drained.Failure) return;
+        PutBack(drained.Unsent);
+        if (!drained.Unsent.empty()) QueueRawMode = raw;
+        std::rethrow_exception(drained.Failure);
+      });
+}
+
+void DeferredQueue::PutBack(const std::vector<std::string>& unsent) {
+  std::vector<std::string> waiting(unsent);
+  waiting.insert(waiting.end(), CommandQueue.begin(), CommandQueue.begin() + count_);
+  count_ = static_cast<int>(std::min<std::size_t>(waiting.size(), kCapacity));
+  for (int i = 0; i < count_; ++i) CommandQueue[static_cast<std::size_t>(i)] = waiting[static_cast<std::size_t>(i)];
+  QueuePending = count_ > 0;
 }
 
 }  // namespace tarvix

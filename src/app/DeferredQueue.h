@@ -1,26 +1,28 @@
 #pragma once
 // The deferred command queue. Control handlers hand their commands to it and return at
-// once; the task timer drains it between status polls, in the order queued. A drain
-// also serves a pending recipe recall, which reloads the panel before the queued
-// commands go out. The timer is armed only while a command or a recall waits, so an
-// idle panel does not wake every 5 ms for nothing.
+// once; the task timer drains it between status polls, in the order queued, as one job
+// of the link worker. A drain also serves a pending recipe recall, which reloads the
+// panel before the queued commands go out. The timer is armed only while a command or
+// a recall waits, so an idle panel does not wake every 5 ms for nothing.
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace tarvix {
 
 class Communication;
+class LinkWorker;
 
 // What a drain needs of the main form.
 class TaskHost {
  public:
   virtual ~TaskHost() = default;
   virtual Communication& Exchange() = 0;
+  virtual LinkWorker& Link() = 0;
   virtual bool PollInProgress() const = 0;
   virtual void SetStatusTimerEnabled(bool enabled) = 0;
   virtual void SetTaskTimerEnabled(bool enabled) = 0;
-  virtual void ProcessMessagesOnce() = 0;
   virtual void Initialize() = 0;
   // Tells the operator that a command was refused because the queue is full.
   virtual void QueueFull(const std::string& command) = 0;
@@ -37,7 +39,8 @@ class DeferredQueue {
   // trace while commands are inhibited; refused, with the operator told, when the
   // queue already holds its 100 commands.
   void QueuedCommandToPort(const std::string& commandstr);
-  // One tick of the task timer.
+  // One tick of the task timer: posts the recall and the drain; TasksInProgress holds
+  // until both are through.
   void ProcessTasks();
 
   // Asks for a recipe recall, served first at the next tick.
@@ -63,11 +66,15 @@ class DeferredQueue {
  private:
   void ServeRecall();
   void SendQueued();
+  void Finish();
+  // What a drain that failed part-way left unsent goes back ahead of what came since.
+  void PutBack(const std::vector<std::string>& unsent);
 
   TaskHost& host_;
   std::array<std::string, kCapacity> CommandQueue;
   int count_ = 0;
   bool fullAnnounced_ = false;
+  bool recallServed_ = false;
 };
 
 }  // namespace tarvix

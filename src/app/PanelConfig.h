@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/LinkWorker.h"
 #include "link/PortMap.h"
 
 namespace tarvix {
@@ -17,6 +18,9 @@ struct PanelConfig {
   // What the file holds that the panel cannot use, one message each naming the file or
   // the key; shown to the operator at start.
   std::vector<std::string> Problems = {};
+  // How the link worker runs its jobs: on a thread of its own, as the panel ships, or
+  // on the caller at once, for tests that drive the window step by step.
+  LinkMode Link = LinkMode::Threaded;
 };
 
 // $TARVIX_CONFIG when set, otherwise tarvix-panel.ini in the per-user config folder.

@@ -1,6 +1,8 @@
 #include "app/TMainForm.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLocale>
@@ -27,12 +29,14 @@
 #include "subsystems/ServiceController.h"
 #include "subsystems/StatusPoll.h"
 #include "widgets/TServiceForm.h"
-#include "widgets/PendingPaint.h"
 #include "widgets/WheelGuard.h"
+#include "widgets/LoadLock.h"
 #include "subsystems/AboutBox.h"
 #include "subsystems/LaserUnlock.h"
 #include "subsystems/RecipeMenu.h"
 #include "subsystems/ScreenCapture.h"
+#include "decide/ProbeSequence.h"
+#include "decide/ZAxisRules.h"
 
 namespace tarvix {
 namespace {
@@ -70,6 +74,23 @@ std::vector<LabeledEdit*> EntryFieldsOf(MainFormView& v) {
 
 constexpr int kPauseAfterExitCommandMs = 100;
 constexpr int kPauseBeforeRestartMs = 500;
+// An exit line waits this long for its reply: an answering unit replies within a few
+// milliseconds, and a unit that no longer answers costs the exit no whole response time.
+constexpr std::uint32_t kExitReplyMs = 300;
+
+// The exchange routines echo on the link worker; the terminal shows it on the window's
+// thread, in the same order.
+class PostedEcho : public TerminalEcho {
+ public:
+  PostedEcho(TerminalEcho& target, LinkWorker& link) : target_(target), link_(link) {}
+  void AppendLine(const std::string& text, EchoColor color) override {
+    link_.Deliver([this, text, color] { target_.AppendLine(text, color); });
+  }
+
+ private:
+  TerminalEcho& target_;
+  LinkWorker& link_;
+};
 
 }  // namespace
 
@@ -77,6 +98,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
                      KeysReader keys, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
+      link_(std::make_unique<LinkWorker>(Comm, static_cast<ResultPoster&>(*this), config.Link)),
       relauncher_(relauncher),
       config_(std::move(config)),
       keys_(std::move(keys)) {
@@ -92,16 +114,15 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   ComPort.SetShowErrors(false);
   ComPort.SetAllowEvents(false);
   ComPort.SetResponseTime(5000);
-  ComPort.OnTimeout = [this](TCVComPort&) { ComPortTimeout(); };
-  ComPort.ProcessMessages = [] { QCoreApplication::processEvents(); };
-  // A termination signal stops every exchange at once, wherever the GUI thread waits;
+  ComPort.OnTimeout = [this](TCVComPort&) { link_->Deliver([this] { ComPortTimeout(); }); };
+  // A termination signal stops every exchange at once, wherever the link worker waits;
   // the event loop then runs the exit (ExitOnSignal).
   Comm.SetStopCheck([] { return platform::SignalArrived(); });
-  // A reply can take the whole response time: the window keeps drawing meanwhile.
-  ComPort.WhileWaiting = [] { DrawPendingChanges(); };
+  Comm.SetStopGraceMs(LinkWorker::kStopGraceMs);
 
   echo_ = std::make_unique<TerminalEchoList>(view_->TerminalBoxgrp->ResponseList);
-  Comm.SetEcho(echo_.get());
+  postedEcho_ = std::make_unique<PostedEcho>(*echo_, *link_);
+  Comm.SetEcho(postedEcho_.get());
   terminal_ = std::make_unique<CommandTerminal>(context_, *view_->TerminalBoxgrp);
   poll_ = std::make_unique<StatusPoll>(context_, StatusDisplaysOf(*view_));
   unlock_ = std::make_unique<LaserUnlock>(context_, view_->UnlockSystemMenu);
@@ -119,7 +140,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   zAxis_ = std::make_unique<ZAxisController>(context_, z, *fields_, *autoFocus_);
   turret_ = std::make_unique<TurretController>(context_, *view_->Turretgrp, *fields_, *autoFocus_);
   SettingsHooks hooks;
-  hooks.RecallAFSettings = [this] { autoFocus_->RecallAFSettings(); };
+  hooks.QueryAFSettings = [](Communication& comm) { return AutoFocusController::QueryAFSettings(comm); };
+  hooks.ShowAFSettings = [this](const AFReplies& replies) { autoFocus_->ShowAFSettings(replies); };
+  hooks.LoadRunning = [this](bool running) { LoadRunning(running); };
   hooks.SetLastAccepted = [this](const std::string& field, double value) { fields_->SetLastAccepted(field, value); };
   hooks.StorePulseMode = [this](int mode) { laser_->StoredPulseMode = mode; };
   hooks.StoreObjective = [this](int objective) { turret_->SelectedObjective = objective; };
@@ -133,7 +156,11 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   service_ = std::make_unique<ServiceController>(context_, *serviceForm_, view_->ServiceWindowMenu,
                                                  config_.ServiceAccessCode,
                                                  [this] { return StatusTimer.isActive(); });
-  poll_->RefreshServiceWindow = [this] { service_->RefreshIfVisible(); };
+  poll_->ServiceWindowVisible = [this] { return service_->Visible(); };
+  poll_->ShowServiceRefresh = [this](const ServiceRefresh& refresh) { service_->ShowRefresh(refresh); };
+  loadLock_ = std::make_unique<LoadLock>(
+      view_->Central, std::vector<QAction*>{view_->Refresh1, view_->Default01, view_->Service1,
+                                            view_->UnlockSystemMenu, view_->Receipe1->menuAction()});
   service_->OpenBeside(this, {view_->MainMenu1, view_->Lasergrp});
   auto* wheel = new WheelGuard(this);
   wheel->GuardControlsOf(view_->Central);
@@ -150,7 +177,8 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
           [this] { Guarded([this] { CaptureScreenShot(*this); }); });
   connect(view_->About1, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(dialogs_); }); });
 
-  Log.OnWriteFailed = [this](const std::string&) { LogWriteFailed(); };
+  // A failed line of the worker's is told on this thread.
+  Log.OnWriteFailed = [this](const std::string&) { link_->Deliver([this] { LogWriteFailed(); }); };
 
   // Counted from the end of the previous poll, and never early: a coarse timer may fire
   // up to 5 % before its interval.
@@ -166,7 +194,16 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
           [this] { Guarded([this] { EnableLoggingMenuClick(); }); });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The worker finishes its job in flight and its stops before anything it uses goes.
+  link_->Shutdown();
+  Comm.SetEcho(nullptr);
+  Log.OnWriteFailed = nullptr;
+}
+
+void TMainForm::Post(std::function<void()> apply) {
+  QMetaObject::invokeMethod(this, [this, apply = std::move(apply)] { Guarded(apply); }, Qt::QueuedConnection);
+}
 
 bool TMainForm::FormCreate(const CommandLine& commandLine) {
   // Numbers are read and written with a point, whatever the desktop's locale says.
@@ -175,65 +212,106 @@ bool TMainForm::FormCreate(const CommandLine& commandLine) {
   startStamp_ = std::chrono::system_clock::now();
   // The six turret buttons SetObjPos1 to SetObjPos6 are held in order by the view.
 
-  bool chosen = false;
-  Guarded([&] { chosen = ChooseStation(commandLine); });
-  if (!chosen || ending_) {
-    if (!ending_) Guarded([this] { ExitApp(); });
-    return false;
-  }
-
-  poll_->ClearFaultLatches();
-  ComPort.SetResponseTime(5000);
-  Log.Bind(CommLog::FileName(userName_, startStamp_));
-  if (commandLine.Log) Guarded([this] { ToggleLoggingState(); });
-  // A load that fails part-way has been reported; the panel still polls and sends.
-  Guarded([this] { Initialize(); });
-  if (ending_ || EndIfStopping()) return false;
-  StatusTimer.start();
-  if (Queue.WorkWaiting()) TaskTimer.start();
-  return true;
+  bool asked = false;
+  const bool logging = commandLine.Log;
+  Guarded([&] {
+    ChooseStation(commandLine, [this, logging] { Guarded([this, logging] { AfterStation(logging); }); });
+    asked = true;
+  });
+  if (!asked && !ending_) Guarded([this] { ExitApp(); });
+  return !ending_;
 }
 
-bool TMainForm::ChooseStation(const CommandLine& commandLine) {
+void TMainForm::AfterStation(bool logging) {
+  poll_->ClearFaultLatches();
+  link_->Post([](Communication& comm) { comm.Port().SetResponseTime(5000); });
+  Log.Bind(CommLog::FileName(userName_, startStamp_));
+  if (logging) Guarded([this] { ToggleLoggingState(); });
+  if (!Flags.DemoMode) ShowStartupStep("reading the unit's settings");
+  // A load that fails part-way has been reported; the panel still polls and sends.
+  Guarded([this] { load_->Initialize([this] { AfterLoad(); }); });
+}
+
+void TMainForm::AfterLoad() {
+  if (ending_ || EndIfStopping()) return;
+  StatusTimer.start();
+  if (Queue.WorkWaiting()) TaskTimer.start();
+}
+
+void TMainForm::ShowStartupStep(const std::string& step) {
+  setWindowTitle(QString::fromStdString("Tarvix Panel: " + step));
+}
+
+void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void()> chosen) {
   const platform::KeysHeld held = keys_ ? keys_() : platform::KeysHeld{};
   if (held.Space || commandLine.PickPort) {
     const bool picked = ComPort.Pick();
-    if (ending_) return false;
+    if (ending_) return;
     if (!picked) {
       ExitApp();
-      return false;
+      return;
     }
-    ComPort.Open();
-    ConfigurePickedPort();
-    return true;
+    link_->Post([](Communication& comm) {
+      comm.Port().Open();
+      ConfigurePickedPort(comm.Port());
+    });
+    chosen();
+    return;
   }
   if (held.LeftShift || commandLine.Demo) {
     EnterDemoMode(true);
-    return !ending_;
+    if (!ending_) chosen();
+    return;
   }
-  if (FindDevice(ComPort, Comm, Identity, [this] { ClearTerminal(); })) return true;
-  if (EndIfStopping()) return false;
+  struct Found {
+    bool Any = false;
+    DeviceIdentity Identity;
+  };
+  ShowStartupStep("scanning the serial ports");
+  link_->PostFor(
+      [this, identity = Identity](Communication& comm) {
+        Found found;
+        found.Identity = identity;
+        found.Any = FindDevice(comm.Port(), comm, found.Identity, {}, [this](int n) {
+          link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); });
+        });
+        return found;
+      },
+      [this, chosen = std::move(chosen)](const Found& found) {
+        if (ending_) return;
+        if (found.Any) {
+          Identity = found.Identity;
+          ClearTerminal();
+          chosen();
+          return;
+        }
+        NoDeviceFound(chosen);
+      });
+}
+
+void TMainForm::NoDeviceFound(std::function<void()> chosen) {
+  if (EndIfStopping()) return;
   const DialogButton answer =
       dialogs_.Message(DialogKind::Warning, kNoDeviceFound, {DialogButton::Yes, DialogButton::No});
-  if (ending_) return false;
+  if (ending_) return;
   if (answer == DialogButton::Yes) {
     RestartApp();
-    return false;
+    return;
   }
   if (keys_ && keys_().LeftShift) {
     EnterDemoMode(false);
-    return !ending_;
+    if (!ending_) chosen();
+    return;
   }
   ExitApp();
-  return false;
 }
 
-void TMainForm::ConfigurePickedPort() {
-  ComPort.SetBaud(57600);
-  ComPort.SetEndOfResponse("\r");
-  ComPort.SetAllowEvents(false);
-  ComPort.SetShowErrors(false);
-  ComPort.SetResponseTime(5000);
+void TMainForm::ConfigurePickedPort(TCVComPort& port) {
+  port.SetBaud(57600);
+  port.SetEndOfResponse("\r");
+  port.SetAllowEvents(false);
+  port.SetShowErrors(false);
+  port.SetResponseTime(5000);
 }
 
 void TMainForm::EnterDemoMode(bool pickPort) {
@@ -244,17 +322,48 @@ void TMainForm::EnterDemoMode(bool pickPort) {
   if (pickPort) ComPort.Pick();
 }
 
+void TMainForm::LoadRunning(bool running) {
+  if (!running) {
+    loadLock_->Release();
+    return;
+  }
+  // The ways to stop stay: the laser's Stop while it fires, the tick while it is set
+  // (unticking stops), and the Z-axis and turret Stop buttons.
+  std::vector<QWidget*> stops{view_->ZAxisgrp->ZStopbtn, view_->Turretgrp->Button1};
+  if (laser_->FiringActive) stops.push_back(view_->Lasergrp->FireStopbtn);
+  if (view_->Lasergrp->LaserEnableBtn->isChecked()) stops.push_back(view_->Lasergrp->LaserEnableBtn);
+  loadLock_->Engage(stops);
+}
+
 QTextEdit* TMainForm::ResponseList() const { return view_->TerminalBoxgrp->ResponseList; }
 
 void TMainForm::ClearTerminal() { echo_->Clear(); }
 
-void TMainForm::ParseIDN() { ReadIdentity(context_); }
+void TMainForm::ParseIDN() {
+  struct Read {
+    DeviceIdentity Identity;
+    ModelTraits Traits;
+  };
+  link_->PostFor(
+      [identity = Identity](Communication& comm) {
+        Read read{identity, {}};
+        ReadIdentity(comm, read.Identity, read.Traits);
+        return read;
+      },
+      [this](const Read& read) {
+        Identity = read.Identity;
+        State.Traits = read.Traits;
+      });
+}
+
+void TMainForm::Tell(const std::string& text) {
+  echo_->AppendLine("(" + TimeStamp(std::chrono::system_clock::now()) + ") " + text, EchoColor::Black);
+}
 
 void TMainForm::Initialize() {
   load_->Initialize();
 }
 
-void TMainForm::UpdateStatus() { poll_->UpdateStatus(); }
 
 void TMainForm::ProcessTasks() { Queue.ProcessTasks(); }
 
@@ -277,8 +386,6 @@ void TMainForm::SetTaskTimerEnabled(bool enabled) {
   else if (!TaskTimer.isActive()) TaskTimer.start();
 }
 
-void TMainForm::ProcessMessagesOnce() { QCoreApplication::processEvents(); }
-
 void TMainForm::QueueFull(const std::string& command) {
   dialogs_.Message(DialogKind::Warning,
                    "The command queue is full (" + std::to_string(DeferredQueue::kCapacity) +
@@ -288,39 +395,60 @@ void TMainForm::QueueFull(const std::string& command) {
 }
 
 void TMainForm::StatusTimerTimer() {
-  if (Queue.TasksInProgress || ending_) return;
+  if (Queue.TasksInProgress || Flags.PollInProgress || ending_) return;
   StatusTimer.stop();
   // The next poll is counted from the end of this one, also when this one failed.
-  ScopeExit restart([this] {
+  UpdateStatus([this] {
+    Guarded([this] { service_->AfterStatusTick(); });
     if (!ending_) StatusTimer.start();
   });
-  UpdateStatus();
-  service_->AfterStatusTick();
 }
+
+void TMainForm::UpdateStatus(std::function<void()> finished) { poll_->UpdateStatus(std::move(finished)); }
 
 void TMainForm::TaskTimerTimer() {
   if (!ending_) ProcessTasks();
 }
 
 void TMainForm::ExitApp() {
-  if (ending_ || ComPort.InUse()) return;
+  if (ending_) return;
   // The queue is not sent any more: a jog still held stops before the exit lines.
-  Guarded([this] { zAxis_->StopJogBeforeExit(); });
-  // Each step runs even when the one before it failed: the laser's enable must go off.
-  Comm.BeginExitLines();
-  Guarded([this] {
-    Comm.SendCommand("TOP 2");
-    platform::PauseMs(kPauseAfterExitCommandMs);
-  });
-  Guarded([this] {
-    Comm.SendCommand("EN 0");
-    platform::PauseMs(kPauseAfterExitCommandMs);
-  });
-  // Nothing follows "EN 0": a box's continuation that runs after this sends nothing.
-  Comm.EndExchanges();
-  ComPort.Close();
+  bool stopJog = false;
+  Guarded([this, &stopJog] { stopJog = zAxis_->StopJogBeforeExit(); });
   StopTimers();
-  QCoreApplication::quit();
+  // The exit lines go through the stop lane, ahead of whatever still waits, and are
+  // the last lines on the wire.
+  link_->PostStopFor(
+      [stopJog](Communication& comm) {
+        std::exception_ptr failure;
+        // Each step runs even when the one before it failed: the laser's enable must go off.
+        const auto step = [&failure](const std::function<void()>& line) {
+          try {
+            line();
+          } catch (...) {
+            if (!failure) failure = std::current_exception();
+          }
+        };
+        if (stopJog) step([&comm] { comm.SendStopCommand(kZStopCommand); });
+        comm.BeginExitLines();
+        comm.Port().SetResponseTime(kExitReplyMs);
+        step([&comm] {
+          comm.SendCommand("TOP 2");
+          platform::PauseMs(kPauseAfterExitCommandMs);
+        });
+        step([&comm] {
+          comm.SendCommand("EN 0");
+          platform::PauseMs(kPauseAfterExitCommandMs);
+        });
+        // Nothing follows "EN 0": a box's continuation that runs after this sends nothing.
+        comm.EndExchanges();
+        comm.Port().Close();
+        return failure;
+      },
+      [](const std::exception_ptr& failure) {
+        QCoreApplication::quit();
+        if (failure) std::rethrow_exception(failure);
+      });
 }
 
 bool TMainForm::EndIfStopping() {
@@ -331,12 +459,18 @@ bool TMainForm::EndIfStopping() {
 
 void TMainForm::RestartApp() {
   if (ending_) return;
-  Comm.EndExchanges();
-  ComPort.Close();
   StopTimers();
-  platform::PauseMs(kPauseBeforeRestartMs);
-  relauncher_.StartOwnExecutable();
-  QCoreApplication::quit();
+  link_->PostStopFor(
+      [](Communication& comm) {
+        comm.EndExchanges();
+        comm.Port().Close();
+        platform::PauseMs(kPauseBeforeRestartMs);
+        return 0;
+      },
+      [this](int) {
+        relauncher_.StartOwnExecutable();
+        QCoreApplication::quit();
+      });
 }
 
 void TMainForm::StopTimers() {
@@ -350,8 +484,6 @@ void TMainForm::ExitOnSignal() {
   if (ending_) return;
   dialogs_.CloseOpenBoxes();
   ExitApp();
-  // A reply wait in progress holds the port: try again once it is over.
-  if (!ending_) QTimer::singleShot(50, this, [this] { ExitOnSignal(); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -392,7 +524,7 @@ void TMainForm::ComPortTimeout() {
 }
 
 void TMainForm::CommunicationsLost() {
-  ComPort.Flush();
+  link_->Post([](Communication& comm) { comm.Port().Flush(); });
   StatusTimer.stop();
   const DialogButton answer =
       dialogs_.Message(DialogKind::Warning, "Communications lost. Restart?",
@@ -403,7 +535,7 @@ void TMainForm::CommunicationsLost() {
   } else if (answer == DialogButton::No) {
     ExitApp();
   } else {
-    ComPort.Flush();
+    link_->Post([](Communication& comm) { comm.Port().Flush(); });
     StatusTimer.start();
   }
 }

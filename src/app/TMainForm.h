@@ -1,7 +1,8 @@
 #pragma once
 // The main form: the panel's shell. It owns the port, the exchange routines, the log,
-// the identity, the deferred queue and the two timers, and wires the groups of the
-// window to the logic of each subsystem.
+// the link worker that runs them, the identity, the deferred queue and the two timers,
+// and wires the groups of the window to the logic of each subsystem. It never waits on
+// the line: exchanges are jobs of the link worker, and their results come back here.
 
 #include <QMainWindow>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "link/Communication.h"
 #include "link/DeviceIdentity.h"
 #include "link/DialogService.h"
+#include "link/LinkWorker.h"
 #include "app/platform/KeysHeld.h"
 #include "decide/StatusWords.h"
 
@@ -46,7 +48,8 @@ class ZAxisController;
 class TMainForm : public QMainWindow,
                   private TaskHost,
                   private CommandSink,
-                  private ShellActions {
+                  private ShellActions,
+                  private ResultPoster {
   Q_OBJECT
  public:
   // The keys held "at this moment": read at start and again when the no-device prompt
@@ -58,7 +61,8 @@ class TMainForm : public QMainWindow,
   ~TMainForm() override;
 
   // The creation handler: chooses the port, binds the log, loads the panel and starts
-  // the timers. False when start-up ended the program (exit or restart).
+  // the timers, each step when the one before it is through. False when start-up ended
+  // the program (exit or restart) before returning; threaded, the steps go on after.
   bool FormCreate(const CommandLine& commandLine);
 
   // True once ExitApp or RestartApp has run: the program is ending.
@@ -67,7 +71,7 @@ class TMainForm : public QMainWindow,
   // Published methods of the panel's logic.
   void ParseIDN();
   void Initialize() override;
-  void UpdateStatus();
+  void UpdateStatus(std::function<void()> finished = {});
   void ProcessTasks();
   // A bare setting command (already in the line's single-byte code page) for the queue.
   void QueuedCommandToPort(const std::string& command) override;
@@ -80,6 +84,7 @@ class TMainForm : public QMainWindow,
   void CommunicationsLost();
   // Empties the command terminal's response list.
   void ClearTerminal() override;
+  void Tell(const std::string& text) override;
 
   // Shared state, read by the subsystems and by tests.
   TCVComPort ComPort;
@@ -94,6 +99,7 @@ class TMainForm : public QMainWindow,
   QTimer StatusTimer;
   QTimer TaskTimer;
 
+  LinkWorker& Link() override { return *link_; }
   MainFormView& View() { return *view_; }
   TServiceForm& ServiceForm() { return *serviceForm_; }
   ServiceController& Service() { return *service_; }
@@ -113,21 +119,30 @@ class TMainForm : public QMainWindow,
   void QueuedRawLineToPort(const std::string& line) override;
   bool QueueHasRoom() const override { return Queue.HasRoom(); }
   void SetTaskTimerEnabled(bool enabled) override;
-  void ProcessMessagesOnce() override;
   void QueueFull(const std::string& command) override;
+  // ResultPoster: a job's result, applied on this thread in the one place for errors.
+  void Post(std::function<void()> apply) override;
 
   void StatusTimerTimer();
   void TaskTimerTimer();
   void ComPortTimeout();
   void Exit1Click();
   void EnableLoggingMenuClick();
-  void ConfigurePickedPort();
+  static void ConfigurePickedPort(TCVComPort& port);
   // A termination signal has stopped the exchanges: runs the exit now. True when so.
   bool EndIfStopping();
   void EnterDemoMode(bool pickPort);
-  // Start-up's choice of the station: picked port, demo mode or discovery. False when
-  // start-up ends here (exit or restart).
-  bool ChooseStation(const CommandLine& commandLine);
+  // Start-up's choice of the station: picked port, demo mode or discovery; `chosen` runs
+  // once there is one, otherwise start-up has ended the program (exit or restart).
+  void ChooseStation(const CommandLine& commandLine, std::function<void()> chosen);
+  void NoDeviceFound(std::function<void()> chosen);
+  // After the station is chosen: the log, the settings load, then the timers.
+  void AfterStation(bool logging);
+  void AfterLoad();
+  // What start-up is doing, in the window's title until the unit's own caption.
+  void ShowStartupStep(const std::string& step);
+  // The controls greyed while a settings load runs, and the stops that stay.
+  void LoadRunning(bool running);
   // The log could not be written any more: logging is off, the operator is told.
   void LogWriteFailed();
   // Runs a handler; an error that escapes it is shown in the standard error box.
@@ -136,7 +151,8 @@ class TMainForm : public QMainWindow,
 
   DialogService& dialogs_;
   ErrorGuard guard_{dialogs_};
-  PanelContext context_{State, ComPort, Comm, dialogs_, guard_, *this, *this};
+  std::unique_ptr<LinkWorker> link_;
+  PanelContext context_{State, ComPort, Comm, *link_, dialogs_, guard_, *this, *this};
   Relauncher& relauncher_;
   PanelConfig config_;
   KeysReader keys_;
@@ -146,6 +162,8 @@ class TMainForm : public QMainWindow,
 
   std::unique_ptr<MainFormView> view_;  // the widgets it names belong to the window
   std::unique_ptr<TerminalEchoList> echo_;
+  std::unique_ptr<TerminalEcho> postedEcho_;  // the worker's echo, applied on this thread
+  std::unique_ptr<class LoadLock> loadLock_;
   std::unique_ptr<CommandTerminal> terminal_;
   std::unique_ptr<LaserUnlock> unlock_;
   std::unique_ptr<LaserController> laser_;

@@ -89,8 +89,6 @@ class ReplyBytes {
 
 // One read takes at most this much, so a flood never asks for a large buffer.
 constexpr std::size_t kReadChunk = 64 * 1024;
-// How often a wait for a reply asks whether it is to stop.
-constexpr int kStopCheckMs = 50;
 
 }  // namespace
 
@@ -203,6 +201,7 @@ bool TCVComPort::OpenOnDemand() { return Opened() || Open(); }
 std::string TCVComPort::Read() {
   std::string result;
   FCut = false;
+  FComplete = false;
   if (FPortInUse) {
     if (FShowErrors) Say("Port is in use -- operation aborted");
     return result;
@@ -236,8 +235,8 @@ std::string TCVComPort::Read() {
       if (got > 0) reply.Add(buffer.data(), static_cast<std::size_t>(got));
       complete = reply.Complete();
     }
-    // The panel is ending: the reply is given up at once, as no answer.
-    if (!complete && StopWaiting && StopWaiting()) break;
+    // The panel is ending, or a stop waits: the reply is given up, as no answer.
+    if (!complete && StopWaiting && StopWaiting(platform::TickMs() - start)) break;
     if (!complete) {
       const std::uint64_t elapsed = platform::TickMs() - start;
       if (elapsed > FResponseTime || FPortHandle->Vanished()) {
@@ -265,6 +264,7 @@ std::string TCVComPort::Read() {
   } while (!complete && !FTimedOut && Opened());
   FPortInUse = false;
   FCut = reply.Cut();
+  FComplete = complete;
   return reply.Take();
 }
 

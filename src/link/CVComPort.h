@@ -66,9 +66,13 @@ class TCVComPort {
   std::uint32_t ResponseTime() const { return FResponseTime; }
   void SetResponseTime(std::uint32_t ms) { FResponseTime = ms; }
   std::function<void(TCVComPort&)> OnTimeout;
-  // Asked while Read() waits for a reply (at least every 50 ms): true ends the wait at
-  // once with what has come, as neither a reply nor a time-out (no OnTimeout, no box).
-  std::function<bool()> StopWaiting;
+  // Asked while Read() waits for a reply (at least every kStopCheckMs), with the time
+  // waited so far: true ends the wait at once with what has come, as neither a reply
+  // nor a time-out (no OnTimeout, no box).
+  std::function<bool(std::uint64_t waitedMs)> StopWaiting;
+  static constexpr int kStopCheckMs = 10;
+  // True when the last Read() ended at its marker (a whole reply, cut or not).
+  bool ReplyComplete() const { return FComplete; }
   // True when the last Read() met a reply longer than kTCVReplyCap and cut it.
   bool ReplyCut() const { return FCut; }
   bool Opened() const { return FPortHandle != nullptr; }
@@ -112,6 +116,7 @@ class TCVComPort {
   bool FShowErrors = true;
   bool FTimedOut = false;
   bool FCut = false;
+  bool FComplete = false;
   std::string FVersion = "2.0.2";
 
   PortMap ports_;

@@ -43,11 +43,23 @@ void CommLog::CloseFile() { file_.reset(); }
 bool CommLog::WriteAll(const std::string& bytes) { return file_ && file_->WriteAll(bytes); }
 
 void CommLog::Bind(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
   path_ = path;
   enabled_ = false;
 }
 
+bool CommLog::Enabled() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return enabled_;
+}
+
+void CommLog::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  enabled_ = false;
+}
+
 bool CommLog::Start() {
+  std::lock_guard<std::mutex> lock(mutex_);
   enabled_ = false;
   CloseFile();
   // A link planted under the predictable name is refused, not followed, and a panel
@@ -65,12 +77,17 @@ bool CommLog::Start() {
 }
 
 void CommLog::Append(const std::string& line) {
-  if (!enabled_) return;
-  if (WriteAll(line + "\r\n")) return;
-  // The file cannot grow: logging goes off and the owner hears of it once.
-  enabled_ = false;
-  CloseFile();
-  if (OnWriteFailed) OnWriteFailed(path_);
+  std::string failedPath;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!enabled_) return;
+    if (WriteAll(line + "\r\n")) return;
+    // The file cannot grow: logging goes off and the owner hears of it once.
+    enabled_ = false;
+    CloseFile();
+    failedPath = path_;
+  }
+  if (OnWriteFailed) OnWriteFailed(failedPath);
 }
 
 }  // namespace tarvix

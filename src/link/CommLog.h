@@ -1,10 +1,13 @@
 #pragma once
 // The communication log: a text file in the working directory that, while logging is
-// on, receives a line for every command sent and every reply read.
+// on, receives a line for every command sent and every reply read. The link worker
+// writes the exchanges and the window its own lines (an outage, a fault), so every
+// call holds the log's lock: lines never interleave.
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "link/platform/LogFile.h"
@@ -29,7 +32,7 @@ class CommLog {
   void Bind(const std::string& path);
   const std::string& Path() const { return path_; }
 
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const;
 
   // Switches logging on: the file is created anew (truncated) and starts with its
   // first line. Returns false, with logging off, when the file cannot be written. A
@@ -38,7 +41,7 @@ class CommLog {
   // inherit it.
   bool Start();
   // Switches logging off; the file stays as it is and later exchanges add nothing.
-  void Stop() { enabled_ = false; }
+  void Stop();
 
   // Appends one line (CR LF added) while logging is on. A line that cannot be written
   // (disk full, file size limit) switches logging off and calls OnWriteFailed; nothing
@@ -54,6 +57,7 @@ class CommLog {
   void CloseFile();
   bool WriteAll(const std::string& bytes);
 
+  mutable std::mutex mutex_;
   std::string path_;
   std::unique_ptr<platform::LogFile> file_;
   bool enabled_ = false;

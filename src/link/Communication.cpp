@@ -1,5 +1,7 @@
 #include "link/Communication.h"
 
+#include <algorithm>
+
 #include "link/CVComPort.h"
 #include "link/LineFormat.h"
 #include "link/SecretText.h"
@@ -18,17 +20,39 @@ Communication::Communication(TCVComPort& port, CommLog& log) : port_(port), log_
 
 void Communication::SetStopCheck(std::function<bool()> check) {
   stopCheck_ = std::move(check);
-  port_.StopWaiting = [this] { return Stopping(); };
+  port_.StopWaiting = [this](std::uint64_t waitedMs) {
+    return Stopping() || (!exitLines_ && Cutting() && waitedMs >= stopGraceMs_);
+  };
 }
 
 bool Communication::BeginExchange() {
   lastReplyCut_ = false;
-  if (ended_ || Stopping()) return false;
+  if (ended_ || Stopping() || (!exitLines_ && Cutting())) return false;
   // The pause and the purge make every exchange start from empty queues, so a late
   // reply to an earlier line is never read as the answer to this one.
   platform::PauseMs(kPauseBeforeExchangeMs);
+  DropExpiredDebts();
+  // What a purge drops while a reply is owed is taken as that late reply.
+  if (!owedUntilMs_.empty() && port_.InCount() > 0) owedUntilMs_.pop_front();
   port_.Flush();
   return !port_.InUse();
+}
+
+void Communication::OweReply() {
+  owedUntilMs_.push_back(platform::TickMs() + port_.ResponseTime());
+}
+
+void Communication::DropExpiredDebts() {
+  const std::uint64_t now = platform::TickMs();
+  while (!owedUntilMs_.empty() && owedUntilMs_.front() < now) owedUntilMs_.pop_front();
+}
+
+bool Communication::PayDebt(const std::string& reply) {
+  DropExpiredDebts();
+  if (owedUntilMs_.empty()) return false;
+  owedUntilMs_.pop_front();
+  LogLine("Received(" + Now() + "): " + Printable(reply) + " (late answer of an earlier line, dropped)");
+  return true;
 }
 
 void Communication::LogLine(const std::string& line) {
@@ -47,7 +71,13 @@ void Communication::SendLine(std::string line) {
 }
 
 std::string Communication::ReadResponse() {
-  const std::string reply = TrimRight(port_.Read());
+  std::string reply = TrimRight(port_.Read());
+  // A whole line while an earlier one's reply is owed is that reply, come late.
+  while (port_.ReplyComplete() && PayDebt(reply)) reply = TrimRight(port_.Read());
+  // A wait given up (the panel ends, a stop goes first) leaves the unit owing this reply.
+  if (!port_.ReplyComplete() && !port_.TimedOut() && port_.Opened() && !port_.EndOfResponseRaw().empty()) {
+    OweReply();
+  }
   lastReplyCut_ = port_.ReplyCut();
   // The reply goes back to the caller byte for byte; only its shown form is escaped,
   // so that a CR or NUL inside it can neither forge a log line nor cut one short.
@@ -107,6 +137,29 @@ void Communication::SendRawCommand(const std::string& command) {
   if (!BeginExchange()) return;
   SendLine(command);
   ShowExchange();
+}
+
+}  // namespace tarvix
+
+namespace tarvix {
+
+std::string Communication::SendStopCommand(const std::string& command, bool* answered) {
+  if (answered) *answered = false;
+  if (!BeginExchange()) return {};
+  SendLine(BuildSettingLine(command));
+  const std::string reply = ShowExchange();
+  if (answered) *answered = port_.ReplyComplete();
+  return reply;
+}
+
+void Communication::PauseUnlessStopped(int ms) {
+  const std::uint64_t end = platform::TickMs() + static_cast<std::uint64_t>(ms);
+  for (;;) {
+    if (Stopping() || (!exitLines_ && Cutting())) return;
+    const std::uint64_t now = platform::TickMs();
+    if (now >= end) return;
+    platform::PauseMs(static_cast<int>(std::min<std::uint64_t>(end - now, 10)));
+  }
 }
 
 }  // namespace tarvix

@@ -4,7 +4,9 @@
 // build the line, send it, read and trim the reply, echo setting commands into the
 // command terminal and write the communication log.
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -45,13 +47,19 @@ class Communication {
   std::string SendCommand(const std::string& command);
   // A raw line, sent exactly as given, shown in the terminal.
   void SendRawCommand(const std::string& command);
+  // A stop ("FL 0", "EN 0", "ZST"): a setting command that goes out even while commands
+  // are inhibited. Returns the reply; `answered` tells whether one came.
+  std::string SendStopCommand(const std::string& command, bool* answered = nullptr);
+
+  // A pause inside a job that a stop or the panel's end cuts short.
+  void PauseUnlessStopped(int ms);
 
   // The last line built by any sender, without CR LF; a line carrying a password or an
   // access code is kept only up to its command word.
   const std::string& LastCommand() const { return lastCommand_; }
 
   // While set, SendCommand and SendRawCommand (and the deferred queue) send nothing.
-  bool CommandsInhibited = false;
+  std::atomic<bool> CommandsInhibited{false};
 
   // Asked before every exchange and while a reply is awaited: true once the panel is to
   // end (a termination signal). From then on no exchange starts and a reply wait ends
@@ -59,6 +67,14 @@ class Communication {
   // exit lines go out, between BeginExitLines() and EndExchanges().
   void SetStopCheck(std::function<bool()> check);
   bool Stopping() const { return !exitLines_ && stopCheck_ && stopCheck_(); }
+  // Set by the link worker: true while a stop waits behind the job in flight. Then no
+  // further exchange of that job starts, and a reply awaited longer than the stop's
+  // grace is given up.
+  void SetCutCheck(std::function<bool()> check) { cutCheck_ = std::move(check); }
+  bool Cutting() const { return cutCheck_ && cutCheck_(); }
+  // How long a stop lets the reply in flight come.
+  void SetStopGraceMs(std::uint64_t ms) { stopGraceMs_ = ms; }
+
   // The exit lines ("TOP 2", "EN 0") go out even though the panel is stopping.
   void BeginExitLines() { exitLines_ = true; }
   // After the last exit line: nothing goes out any more, whoever asks (a dialog's
@@ -76,8 +92,15 @@ class Communication {
   bool LoggingEnabled() const { return log_.Enabled(); }
 
  private:
-  // Pause, purge, and check that no read is running. False: the port is busy.
+  // Pause, purge, and check that no read is running. False: the port is busy, or the
+  // exchange is not to start (the panel ends, a stop waits).
   bool BeginExchange();
+  // A reply given up is still owed by the unit: when it comes late, it is dropped as
+  // that line's answer, never read as the answer of a later line. A debt lasts one
+  // response time.
+  void OweReply();
+  void DropExpiredDebts();
+  bool PayDebt(const std::string& reply);
   void SendLine(std::string line);
   std::string ReadResponse();
   std::string ShowExchange();
@@ -92,6 +115,9 @@ class Communication {
   bool exitLines_ = false;
   bool ended_ = false;
   bool lastReplyCut_ = false;
+  std::function<bool()> cutCheck_;
+  std::uint64_t stopGraceMs_ = 50;
+  std::deque<std::uint64_t> owedUntilMs_;  // the replies given up, by when they are due
 };
 
 }  // namespace tarvix

@@ -56,15 +56,18 @@ void ParseIDN(Communication& comm, DeviceIdentity& identity) {
 }
 
 bool FindDevice(TCVComPort& port, Communication& comm, DeviceIdentity& identity,
-                const std::function<void()>& clearTerminal) {
+                const std::function<void()>& clearTerminal,
+                const std::function<void(int comNumber)>& asking) {
   port.SetBaud(57600);
   port.SetEndOfResponse("\r");
   port.SetAllowEvents(false);
   port.SetShowErrors(false);
   port.SetResponseTime(100);
   for (int n = 1; n <= 100; ++n) {
+    if (comm.Stopping() || comm.Cutting()) break;
     port.SetPort(n);
     if (!port.Open()) continue;
+    if (asking) asking(n);
     platform::PauseMs(100);
     if (comm.QueryDevice("ID").empty()) {
       port.Close();

@@ -13,6 +13,7 @@
 #include "widgets/LabeledEdit.h"
 #include "link/Communication.h"
 #include "link/ErrorGuard.h"
+#include "link/LinkWorker.h"
 #include "link/platform/Clock.h"
 
 namespace tarvix {
@@ -30,27 +31,43 @@ AutoFocusController::AutoFocusController(PanelContext& context, AutoFocusGroup& 
 
 void AutoFocusController::AutoFocusModeSelChange() {
   AutoFocusMode = group_.AutoFocusModeSel->currentIndex();
-  context_.Comm.SendCommand(AutoFocusModeCommand(AutoFocusMode));
-  // A mode the unit refuses is replaced by the one it keeps.
-  RecallAFSettings();
+  // A mode the unit refuses is replaced by the one it keeps: the reload follows at once.
+  context_.Link.PostFor(
+      [command = AutoFocusModeCommand(AutoFocusMode)](Communication& comm) {
+        comm.SendCommand(command);
+        return QueryAFSettings(comm);
+      },
+      [this](const AFReplies& replies) { ShowAFSettings(replies); });
 }
 
 void AutoFocusController::AFCalibratebtnClick() {
-  Communication& comm = context_.Comm;
-  comm.SendCommand(kCalibrateCommand);
-  // The unit takes its reading meanwhile; the panel waits without answering.
-  platform::PauseMs(kCalibratePauseMs);
-  CalibrationPoint = comm.QueryInteger(kCalibrationQuery);
-  group_.AFCalPointlbl->setText(QString::fromStdString(CalPointText(CalibrationPoint)));
+  context_.Link.PostFor(
+      [](Communication& comm) {
+        comm.SendCommand(kCalibrateCommand);
+        // The unit takes its reading meanwhile; only the link waits, the window answers.
+        platform::PauseMs(kCalibratePauseMs);
+        return comm.QueryInteger(kCalibrationQuery);
+      },
+      [this](std::int32_t point) {
+        CalibrationPoint = point;
+        group_.AFCalPointlbl->setText(QString::fromStdString(CalPointText(CalibrationPoint)));
+      });
 }
 
 void AutoFocusController::RecallAFSettings() {
-  Communication& comm = context_.Comm;
+  context_.Link.PostFor([](Communication& comm) { return QueryAFSettings(comm); },
+                        [this](const AFReplies& replies) { ShowAFSettings(replies); });
+}
+
+AFReplies AutoFocusController::QueryAFSettings(Communication& comm) {
   AFReplies replies{};
   const auto& queries = AFSettingsQueries();
   for (std::size_t i = 0; i < queries.size(); ++i) replies[i] = comm.QueryInteger(queries[i].Word);
+  return replies;
+}
 
-  const AFSettingsShown shown = ShowAFSettings(replies);
+void AutoFocusController::ShowAFSettings(const AFReplies& replies) {
+  const AFSettingsShown shown = tarvix::ShowAFSettings(replies);
   for (const AFFieldFill& fill : shown.Fields) {
     fields_.SetLastAccepted(fill.Field, fill.LastAccepted);
     FieldNamed(fill.Field)->setText(QString::fromStdString(fill.Text));

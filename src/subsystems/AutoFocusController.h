@@ -11,11 +11,14 @@
 #include <QObject>
 #include <cstdint>
 
+#include "decide/AutoFocusRules.h"
+
 class QWidget;
 
 namespace tarvix {
 
 class AutoFocusGroup;
+class Communication;
 class EntryFieldController;
 class LabeledEdit;
 struct PanelContext;
@@ -42,6 +45,9 @@ class AutoFocusController : public QObject {
   // the fields and their last accepted values, the calibration label, the stored mode,
   // the mode selector and the visibility of the "Z Axis Movement" group.
   void RecallAFSettings();
+  // The reload in its two halves: the queries (on the link worker) and what they show.
+  static AFReplies QueryAFSettings(Communication& comm);
+  void ShowAFSettings(const AFReplies& replies);
 
   // As the unit reported them last (the mode also as the operator chose it until then).
   int AutoFocusMode = 0;

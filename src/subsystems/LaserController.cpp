@@ -7,8 +7,9 @@
 #include "subsystems/PanelContext.h"
 #include "widgets/LaserGroup.h"
 #include "decide/LaserRules.h"
-#include "link/CVComPort.h"
+#include "link/Communication.h"
 #include "link/ErrorGuard.h"
+#include "link/LinkWorker.h"
 #include "link/platform/Clock.h"
 #include "subsystems/LaserUnlock.h"
 #include "widgets/TPlusSpinEdit.h"
@@ -49,45 +50,45 @@ void LaserController::BurstCountAdjChange() {
   context_.Commands.QueuedCommandToPort(BurstCountCommand(group_.BurstCountAdj->Value()));
 }
 
-void LaserController::LaserEnableBtnClick() {
-  // Mid-exchange the click is dropped; the next poll puts the tick back.
-  if (context_.Port.InUse()) return;
-  LaserEnable(group_.LaserEnableBtn->isChecked());
-}
+void LaserController::LaserEnableBtnClick() { LaserEnable(group_.LaserEnableBtn->isChecked()); }
 
 void LaserController::LaserEnable(bool state) {
   EnableTogglePending = true;
   if (IgnoreEnableClick) {
     IgnoreEnableClick = false;
   } else if (state) {
-    if (unlock_.UnlockSystem()) {
-      context_.Commands.QueuedCommandToPort("EN 1");
-      if (!group_.LaserEnableBtn->isChecked()) SetTickQuietly(true);
-    }
+    unlock_.UnlockSystem([this](bool unlocked) {
+      if (unlocked) {
+        context_.Commands.QueuedCommandToPort("EN 1");
+        if (!group_.LaserEnableBtn->isChecked()) SetTickQuietly(true);
+      }
+      CheckFireEnableState();
+    });
+    return;
   } else {
-    context_.Commands.QueuedCommandToPort("EN 0");
+    SendStop("EN 0", EnableStopUnconfirmed);
   }
   CheckFireEnableState();
 }
 
-void LaserController::FireStopbtnClick() {
-  if (context_.Port.InUse()) return;
-  LaserFire(!FiringActive);
-}
+void LaserController::FireStopbtnClick() { LaserFire(!FiringActive); }
 
 bool LaserController::LaserFire(bool state) {
   ShellActions& shell = context_.Shell;
   shell.SetStatusTimerEnabled(false);
   if (state) {
-    context_.Commands.QueuedCommandToPort("FL 2");
     if (StoredPulseMode == kSingleShot) {
+      // The line holds still for the shot's pause before "FL 2" goes out; the window
+      // does not wait.
+      context_.Link.Post([](Communication& comm) { comm.PauseUnlessStopped(kSingleShotPauseMs); });
+      context_.Commands.QueuedCommandToPort("FL 2");
       ShowFiring(false);
-      platform::PauseMs(kSingleShotPauseMs);
     } else {
+      context_.Commands.QueuedCommandToPort("FL 2");
       ShowFiring(true);
     }
   } else {
-    context_.Commands.QueuedCommandToPort("FL 0");
+    SendStop("FL 0", FireStopUnconfirmed);
     ShowFiring(false);
   }
   shell.SetStatusTimerEnabled(true);
@@ -114,6 +115,7 @@ void LaserController::RefreshFromStatus(std::optional<std::uint32_t> word) {
     group_.LaserEnableBtn->setEnabled(step.EnableBoxEnabled);
     return;  // a pending click waits for a poll that reads the unit
   }
+  RepeatUntakenStops(*word);
   const StatusMasks& masks = context_.State.Masks;
   const LaserPollStep step = PlanLaserPoll(*word, masks, EnableTogglePending, ticked);
   ArmedByUnit = Reports(*word, masks.LaserEnabled);
@@ -122,6 +124,36 @@ void LaserController::RefreshFromStatus(std::optional<std::uint32_t> word) {
   if (step.NewTick) SetTickQuietly(*step.NewTick);
   group_.LaserEnableBtn->setEnabled(step.EnableBoxEnabled);
   EnableTogglePending = false;
+}
+
+void LaserController::SendStop(const std::string& command, bool& unconfirmed) {
+  context_.Link.PostStopFor(
+      [command](Communication& comm) {
+        bool answered = false;
+        comm.SendStopCommand(command, &answered);
+        return answered;
+      },
+      [&unconfirmed](bool answered) { unconfirmed = !answered; });
+}
+
+std::string LaserController::StopRepeatedNotice(const std::string& command) {
+  return "The unit did not take the first \"" + command + "\": sent again.";
+}
+
+void LaserController::RepeatUntakenStops(std::uint32_t word) {
+  const StatusMasks& masks = context_.State.Masks;
+  const auto repeat = [this](const char* command, bool& unconfirmed) {
+    context_.Shell.Tell(StopRepeatedNotice(command));
+    SendStop(command, unconfirmed);
+  };
+  if (FireStopUnconfirmed) {
+    if (Reports(word, masks.LaserActive)) repeat("FL 0", FireStopUnconfirmed);
+    else FireStopUnconfirmed = false;
+  }
+  if (EnableStopUnconfirmed) {
+    if (Reports(word, masks.LaserEnabled)) repeat("EN 0", EnableStopUnconfirmed);
+    else EnableStopUnconfirmed = false;
+  }
 }
 
 void LaserController::EscapePressed() {

@@ -1,12 +1,14 @@
 #include "subsystems/LaserUnlock.h"
 
 #include <QAction>
+#include <memory>
 #include <stdexcept>
 
 #include "decide/ModelProfile.h"
 #include "subsystems/PanelContext.h"
 #include "link/Communication.h"
 #include "link/DialogService.h"
+#include "link/LinkWorker.h"
 #include "link/SecretText.h"
 
 namespace tarvix {
@@ -19,28 +21,41 @@ void LaserUnlock::SetUnlocked(bool unlocked) {
   menuItem_->setVisible(!unlocked);
 }
 
-bool LaserUnlock::UnlockSystem() {
-  const std::string reply = context_.Comm.QueryDevice("PW");
-  const std::optional<bool> unlocked = UnlockedFromPwReply(reply);
-  if (!unlocked) throw std::invalid_argument("'" + reply + "' is not a valid floating point value");
-  SetUnlocked(*unlocked);
-  if (*unlocked) return true;
+void LaserUnlock::UnlockSystem(std::function<void(bool)> done) {
+  context_.Link.PostFor([](Communication& comm) { return comm.QueryDevice("PW"); },
+                        [this, done = std::move(done)](const std::string& reply) mutable {
+                          const std::optional<bool> unlocked = UnlockedFromPwReply(reply);
+                          if (!unlocked) {
+                            throw std::invalid_argument("'" + reply + "' is not a valid floating point value");
+                          }
+                          SetUnlocked(*unlocked);
+                          if (!*unlocked) return AskPassword(std::move(done));
+                          if (done) done(true);
+                        });
+}
 
-  // Cancel gives an empty password, which is still sent.
-  SecretText command("PW ");
+void LaserUnlock::AskPassword(std::function<void(bool)> done) {
+  // Cancel gives an empty password, which is still sent. The password lives in the job
+  // only until its line has gone out.
+  auto command = std::make_shared<SecretText>("PW ");
   {
     std::optional<std::string> entry = context_.Dialogs.MaskedInput("Password Entry", "Enter Password:");
     if (entry) {
-      command.Append(*entry);
+      command->Append(*entry);
       Wipe(*entry);
     }
   }
-  const std::string answer = context_.Comm.SendCommand(command.Text());
-  command.Clear();
-  const bool accepted = answer.find("Unsecured") != std::string::npos;
-  context_.Dialogs.Show(accepted ? "Laser Unlocked" : "Incorrect Password");
-  SetUnlocked(accepted);
-  return accepted;
+  context_.Link.PostFor(
+      [command](Communication& comm) {
+        const std::string answer = comm.SendCommand(command->Text());
+        command->Clear();
+        return answer.find("Unsecured") != std::string::npos;
+      },
+      [this, done = std::move(done)](bool accepted) {
+        context_.Dialogs.Show(accepted ? "Laser Unlocked" : "Incorrect Password");
+        SetUnlocked(accepted);
+        if (done) done(accepted);
+      });
 }
 
 void LaserUnlock::UnlockSystemMenuClick() { UnlockSystem(); }

@@ -3,6 +3,8 @@
 // asks the operator for the password and hands it to the unit. The password lives only
 // for the length of one check and is never shown in the terminal or the log.
 
+#include <functional>
+
 class QAction;
 
 namespace tarvix {
@@ -14,14 +16,16 @@ class LaserUnlock {
   // menuItem is Tools > "Unlock System", hidden while the unit is known to be unlocked.
   LaserUnlock(PanelContext& context, QAction* menuItem);
 
-  // Runs the check and returns whether the laser is unlocked. A "PW" reply that is no
-  // number and holds no "?" throws the conversion error: the caller gets no result.
-  bool UnlockSystem();
+  // Runs the check on the link worker and then tells `done` whether the laser is
+  // unlocked. A "PW" reply that is no number and holds no "?" throws the conversion
+  // error: `done` is not called.
+  void UnlockSystem(std::function<void(bool unlocked)> done = {});
   // Tools > "Unlock System".
   void UnlockSystemMenuClick();
 
  private:
   void SetUnlocked(bool unlocked);
+  void AskPassword(std::function<void(bool)> done);
 
   PanelContext& context_;
   QAction* menuItem_;

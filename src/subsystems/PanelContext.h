@@ -18,6 +18,7 @@ namespace tarvix {
 class Communication;
 class DialogService;
 class ErrorGuard;
+class LinkWorker;
 class TCVComPort;
 
 // Flags the subsystems share.
@@ -65,12 +66,18 @@ class ShellActions {
   virtual void SetStatusTimerEnabled(bool enabled) = 0;
   // Empties the command terminal's response list.
   virtual void ClearTerminal() = 0;
+  // A line the panel says to the operator in the command terminal (a stop sent again).
+  virtual void Tell(const std::string& text) = 0;
 };
 
 struct PanelContext {
   PanelState& State;
   TCVComPort& Port;
-  Communication& Comm;  // the exchange routines; Comm.Log() is the communication log
+  // The exchange routines (Comm.Log() is the communication log): the link worker's.
+  // The window's thread posts its exchanges as jobs through Link and never calls Comm's
+  // exchanges itself.
+  Communication& Comm;
+  LinkWorker& Link;
   DialogService& Dialogs;
   ErrorGuard& Guard;
   CommandSink& Commands;

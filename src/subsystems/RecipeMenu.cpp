@@ -6,6 +6,7 @@
 #include "subsystems/PanelContext.h"
 #include "link/Communication.h"
 #include "link/ErrorGuard.h"
+#include "link/LinkWorker.h"
 
 namespace tarvix {
 
@@ -28,7 +29,7 @@ void RecipeMenu::RecallClick(int recipe) { requestRecall_(recipe); }
 
 void RecipeMenu::Default01Click() {
   // At once, not through the queue; the pass that follows wipes its echo.
-  context_.Comm.SendCommand("LR 0");
+  context_.Link.Post([](Communication& comm) { comm.SendCommand("LR 0"); });
   context_.Shell.Initialize();
 }
 

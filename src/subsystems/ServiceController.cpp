@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <memory>
 
 #include "subsystems/PanelContext.h"
 #include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/DialogService.h"
+#include "link/LinkWorker.h"
 #include "link/SecretText.h"
 #include "widgets/CheckListBox.h"
 #include "decide/ServiceRules.h"
@@ -41,13 +43,20 @@ void ServiceController::Service1Click() {
     form_.close();
     return;
   }
-  // The log and the terminal show this line as ";LC:SEC" only.
-  SecretText command("SEC ");
-  command.Append(*accessCode_);
-  context_.Comm.SendCommand(command.Text());
-  command.Clear();
-  context_.Dialogs.Show("System Unsecured");
-  ShowServiceWindowPending = statusTimerRunning_ && statusTimerRunning_();
+  // The log and the terminal show this line as ";LC:SEC" only; the code lives in the
+  // job only until its line has gone out.
+  auto command = std::make_shared<SecretText>("SEC ");
+  command->Append(*accessCode_);
+  context_.Link.PostFor(
+      [command](Communication& comm) {
+        comm.SendCommand(command->Text());
+        command->Clear();
+        return 0;
+      },
+      [this](int) {
+        context_.Dialogs.Show("System Unsecured");
+        ShowServiceWindowPending = statusTimerRunning_ && statusTimerRunning_();
+      });
 }
 
 void ServiceController::ServiceWindowMenuClick() { ShowForm(); }
@@ -81,35 +90,42 @@ void ServiceController::Place() {
   form_.move(place.X, place.Y);  // a window's position is that of its frame
 }
 
-void ServiceController::RefreshIfVisible() {
-  if (form_.isVisible()) Refresh();
-}
-
-void ServiceController::Refresh() {
-  Communication& comm = context_.Comm;
-  const std::array<CheckListBox*, 4> axisLists{form_.XApertureStatusList, form_.YApertureStatusList,
-                                               form_.ThetaStatusList, form_.FilterWheelStatusList};
-  // A silent unit costs one response time: after a time-out the poll asks nothing more,
-  // and what was not read keeps its last value.
-  const TCVComPort& port = context_.Port;
-  for (std::size_t i = 0; i < kAxisStatusQueries.size(); ++i) {
-    const std::int32_t word = comm.QueryInteger(kAxisStatusQueries[i]);
-    if (port.TimedOut()) return;
-    Readings.Axes[i] = word;
-    axisLists[i]->ApplyWord(static_cast<std::uint32_t>(Readings.Axes[i]));
+ServiceRefresh QueryServiceReadings(Communication& comm) {
+  // A silent unit costs one response time: after a time-out the poll asks nothing more.
+  const TCVComPort& port = comm.Port();
+  ServiceRefresh refresh;
+  for (const char* query : kAxisStatusQueries) {
+    const std::int32_t word = comm.QueryInteger(query);
+    if (port.TimedOut() || comm.Cutting()) return refresh;
+    refresh.Axes.push_back(word);
   }
   const std::string attenuator = comm.QueryDevice(kAttenuatorStatusQuery);
-  if (port.TimedOut()) return;
-  if (const auto word = AttenuatorWordFromReply(attenuator)) {
-    Readings.Attenuator = *word;
-  }
-  form_.AttenuatorStatusList->ApplyWord(Readings.Attenuator);
-
-  for (std::size_t i = 0; i < kTemperatureQueries.size(); ++i) {
-    const TemperatureQuery& query = kTemperatureQueries[i];
+  if (port.TimedOut() || comm.Cutting()) return refresh;
+  refresh.AttenuatorRead = true;
+  refresh.Attenuator = AttenuatorWordFromReply(attenuator);
+  for (const TemperatureQuery& query : kTemperatureQueries) {
     const double value = comm.QueryFloat(query.command);
-    if (port.TimedOut()) return;
-    Readings.Temperatures[i] = value;
+    if (port.TimedOut() || comm.Cutting()) return refresh;
+    refresh.Temperatures.push_back(value);
+  }
+  return refresh;
+}
+
+bool ServiceController::Visible() const { return form_.isVisible(); }
+
+void ServiceController::ShowRefresh(const ServiceRefresh& refresh) {
+  const std::array<CheckListBox*, 4> axisLists{form_.XApertureStatusList, form_.YApertureStatusList,
+                                               form_.ThetaStatusList, form_.FilterWheelStatusList};
+  for (std::size_t i = 0; i < refresh.Axes.size(); ++i) {
+    Readings.Axes[i] = refresh.Axes[i];
+    axisLists[i]->ApplyWord(static_cast<std::uint32_t>(Readings.Axes[i]));
+  }
+  if (!refresh.AttenuatorRead) return;
+  if (refresh.Attenuator) Readings.Attenuator = *refresh.Attenuator;
+  form_.AttenuatorStatusList->ApplyWord(Readings.Attenuator);
+  for (std::size_t i = 0; i < refresh.Temperatures.size(); ++i) {
+    const TemperatureQuery& query = kTemperatureQueries[i];
+    Readings.Temperatures[i] = refresh.Temperatures[i];
     QLabel* label = nullptr;
     switch (query.label) {
       case TemperatureLabel::HeaterTemp: label = form_.HeaterTemplbl; break;

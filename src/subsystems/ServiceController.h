@@ -16,6 +16,7 @@ class QWidget;
 
 namespace tarvix {
 
+class Communication;
 struct PanelContext;
 class TServiceForm;
 
@@ -25,6 +26,18 @@ struct ServiceReadings {
   std::uint32_t Attenuator = 0;        // kept when a reply cannot be read
   std::array<double, 4> Temperatures{};  // in the order of kTemperatureQueries
 };
+
+// What one service refresh read, in the order asked; it stops at the first time-out,
+// and what was not read keeps its last value.
+struct ServiceRefresh {
+  std::vector<std::int32_t> Axes;
+  bool AttenuatorRead = false;
+  std::optional<std::uint32_t> Attenuator;  // empty when its reply cannot be read
+  std::vector<double> Temperatures;
+};
+
+// The nine service queries, on the link worker.
+ServiceRefresh QueryServiceReadings(Communication& comm);
 
 class ServiceController {
  public:
@@ -38,7 +51,8 @@ class ServiceController {
   // Tools > "Service Window": shown non-modal, brought to the front when already open.
   void ServiceWindowMenuClick();
   // The status poll's last step: the nine service queries, only while the window shows.
-  void RefreshIfVisible();
+  bool Visible() const;
+  void ShowRefresh(const ServiceRefresh& refresh);
   // The end of a status tick: a pending request opens the window where the model does so.
   void AfterStatusTick();
   // Where the window opens: beside `mainWindow` and on its screen, never over the
@@ -49,7 +63,6 @@ class ServiceController {
   ServiceReadings Readings;
 
  private:
-  void Refresh();
   // Shows the window, placed anew when it was hidden.
   void ShowForm();
   void Place();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "decide/AutoFocusRules.h"
+
 #include "decide/ProbeSequence.h"
 #include "decide/SettingsPlan.h"
 
@@ -15,12 +17,18 @@ class QMainWindow;
 
 namespace tarvix {
 
+class Communication;
 struct PanelState;
 
 // What the pass needs of the controllers, beyond the window.
 struct SettingsHooks {
-  // RV-20: the auto-focus and Z settings reload, in its place in the pass.
-  AutoFocusReload RecallAFSettings;
+  // RV-20: the auto-focus and Z settings reload, in its place in the pass: its queries
+  // on the link worker, what they show on the window.
+  std::function<AFReplies(Communication&)> QueryAFSettings;
+  std::function<void(const AFReplies&)> ShowAFSettings;
+  // While the pass runs, the controls that would send are refused (greyed); the ways to
+  // stop stay usable.
+  std::function<void(bool running)> LoadRunning;
   // The value an entry field falls back to.
   std::function<void(const std::string& field, double value)> SetLastAccepted;
   // The pulse mode last loaded from the unit (an item index).

@@ -11,6 +11,7 @@
 // reach, then reports the error, naming the setting; commands are allowed again and the
 // status timer runs, so the panel never stays mute.
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -22,18 +23,23 @@ namespace tarvix {
 
 struct PanelContext;
 
-// Queries the unit's identity into the shared state, with the traits of its model.
-void ReadIdentity(PanelContext& context);
-
 class SettingsLoad {
  public:
   SettingsLoad(PanelContext& context, QMainWindow& window, SettingsHooks hooks = {})
       : context_(context), window_(window), hooks_(std::move(hooks)) {}
 
-  void Initialize();
+  // Posts the pass to the link worker; the window is laid out and filled when its
+  // replies come back, and then `finished` runs (also after an error).
+  void Initialize(std::function<void()> finished = {});
+
+  // What a pass cut short by a stop says.
+  static constexpr const char* kCutShort =
+      "The unit's settings were read only in part: a stop went first. "
+      "Tools > Refresh reads them again.";
 
  private:
-  void Pass();
+  struct PassResult;
+  void Apply(PassResult& pass);
 
   PanelContext& context_;
   QMainWindow& window_;

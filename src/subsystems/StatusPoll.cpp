@@ -9,6 +9,7 @@
 #include "link/Communication.h"
 #include "link/DialogService.h"
 #include "link/LineFormat.h"
+#include "link/LinkWorker.h"
 #include "link/ScopeExit.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/StaleMark.h"
@@ -20,8 +21,58 @@ void StatusPoll::ClearFaultLatches() {
   CommErrorShown = false;
 }
 
-void StatusPoll::UpdateStatus() {
-  if (!context_.Port.Open()) {
+void StatusPoll::UpdateStatus(std::function<void()> finished) {
+  PanelState& state = context_.State;
+  PollPlan plan;
+  plan.ZAxis = state.Traits.ZAxisFitted;
+  plan.Turret = state.Traits.TurretQuery && state.Capabilities.TurretFitted;
+  plan.Service = ServiceWindowVisible && ServiceWindowVisible();
+  // The deferred queue waits for the poll's end: nothing goes out inside a poll.
+  state.Flags.PollInProgress = true;
+  context_.Link.PostFor(
+      [this, plan](Communication& comm) { return RunExchanges(comm, plan); },
+      [this, finished = std::move(finished)](const PollExchange& poll) {
+        ScopeExit end([this, &finished] {
+          context_.State.Flags.PollInProgress = false;
+          if (finished) finished();
+        });
+        Apply(poll);
+      });
+}
+
+PollExchange StatusPoll::RunExchanges(Communication& comm, const PollPlan& plan) {
+  PollExchange poll;
+  poll.PortOpen = comm.Port().Open();
+  if (!poll.PortOpen) return poll;
+  const auto ask = [&comm, &poll](const char* command) -> PollReading {
+    if (poll.TimedOut || poll.Cut) return {};
+    const std::string reply = comm.QueryDevice(command);
+    poll.Cut = comm.Cutting();
+    const PollReading reading = ReadPollReply(reply, comm.Port().TimedOut(), comm.LastReplyCut());
+    poll.TimedOut = reading.EndsPoll;
+    if (reading.State == ReplyState::Unreadable && !poll.Cut) comm.LogConversionError();
+    return reading;
+  };
+  if (plan.ZAxis) {
+    poll.Zss = ask("ZSS");
+    poll.Ass = ask("ASS");
+    poll.Zsc = ask("ZSC");
+    poll.Afl = ask("AFL");
+  }
+  if (plan.Turret) poll.Tct = ask("TCT");
+  poll.Ss = ask("SS");
+  if (poll.Cut) return poll;
+  if (plan.Service && !poll.TimedOut) poll.Service = QueryServiceReadings(comm);
+  if (comm.Cutting()) {
+    poll.Cut = true;
+    return poll;
+  }
+  ReportOutage(comm, !poll.TimedOut);
+  return poll;
+}
+
+void StatusPoll::Apply(const PollExchange& poll) {
+  if (!poll.PortOpen) {
     const DialogButton answer = context_.Dialogs.Message(
         DialogKind::Warning, "Port no longer available, restart?",
         {DialogButton::Yes, DialogButton::No});
@@ -29,82 +80,61 @@ void StatusPoll::UpdateStatus() {
     else context_.Shell.ExitApp();
     return;
   }
-  PanelFlags& flags = context_.State.Flags;
-  flags.PollInProgress = true;
-  ScopeExit end([&flags] { flags.PollInProgress = false; });
-
-  PollValues();
+  // A stop went ahead of the rest of this poll: the next poll reads the unit anew.
+  if (poll.Cut) return;
+  ShowValues(poll);
   const PanelState& state = context_.State;
   if (RefreshLaserControls) {
     RefreshLaserControls(state.StatusKnown ? std::optional(state.SystemStatus) : std::nullopt);
   }
   // Faults are announced from a word the unit sent, never from a stale one.
   if (state.StatusKnown) AnnounceFaults();
-  if (!timedOut_ && RefreshServiceWindow) RefreshServiceWindow();
-  ReportOutage();
+  if (poll.Service && ShowServiceRefresh) ShowServiceRefresh(*poll.Service);
 }
 
-PollReading StatusPoll::Ask(const char* command) {
-  if (timedOut_) return {};
-  const std::string reply = context_.Comm.QueryDevice(command);
-  const PollReading reading =
-      ReadPollReply(reply, context_.Port.TimedOut(), context_.Comm.LastReplyCut());
-  timedOut_ = reading.EndsPoll;
-  if (reading.State == ReplyState::Unreadable) context_.Comm.LogConversionError();
-  return reading;
-}
-
-void StatusPoll::PollValues() {
+void StatusPoll::ShowValues(const PollExchange& poll) {
   const StatusDisplays& view = displays_;
-  const ModelTraits& traits = context_.State.Traits;
-  timedOut_ = false;
   refreshed_.clear();
   polled_ = {view.SystemStatusList};
-  const auto has = [](const PollReading& r) { return r.State == ReplyState::Value; };
-  if (traits.ZAxisFitted) {
+  const auto has = [](const std::optional<PollReading>& r) { return r && r->State == ReplyState::Value; };
+  if (poll.Zss) {
     polled_.insert(polled_.end(),
                    {view.ZAxisPosition, view.FocusLevel, view.ZAxisStatus, view.AutoFocusStatus});
-    const PollReading zss = Ask("ZSS");
-    const PollReading ass = Ask("ASS");
-    const PollReading zsc = Ask("ZSC");
-    if (has(zsc)) {
-      ZPositionCount = zsc.Value;
+    if (has(poll.Zsc)) {
+      ZPositionCount = poll.Zsc->Value;
       view.ZAxisPosition->setText(
           QString::fromStdString("Z-Axis Position(um): " + FormatGeneral(ZPositionCount * 0.1)));
       Refreshed(view.ZAxisPosition);
     }
-    const PollReading afl = Ask("AFL");
-    if (has(afl)) {
-      FocusLevel = FocusLevelFromReading(afl.Value);
+    if (has(poll.Afl)) {
+      FocusLevel = FocusLevelFromReading(poll.Afl->Value);
       view.FocusLevel->setText(QString("Focus Level: %1").arg(FocusLevel));
       Refreshed(view.FocusLevel);
     }
-    if (has(zss)) {
-      ZAxisStatus = zss.Value;
+    if (has(poll.Zss)) {
+      ZAxisStatus = poll.Zss->Value;
       view.ZAxisStatus->ApplyWord(static_cast<std::uint32_t>(ZAxisStatus));
       Refreshed(view.ZAxisStatus);
     }
-    if (has(ass)) {
-      AutoFocusStatus = ass.Value;
+    if (has(poll.Ass)) {
+      AutoFocusStatus = poll.Ass->Value;
       view.AutoFocusStatus->ApplyWord(static_cast<std::uint32_t>(AutoFocusStatus));
       Refreshed(view.AutoFocusStatus);
     }
   }
-  if (traits.TurretQuery && context_.State.Capabilities.TurretFitted) {
+  if (poll.Tct) {
     polled_.push_back(view.TurretPosition);
-    const PollReading tct = Ask("TCT");
-    if (has(tct)) {
-      TurretPosition = tct.Value;
+    if (has(poll.Tct)) {
+      TurretPosition = poll.Tct->Value;
       view.TurretPosition->setText(QString("Position: %1").arg(TurretPosition));
       Refreshed(view.TurretPosition);
     }
   }
-  const PollReading ss = Ask("SS");
   PanelState& state = context_.State;
-  state.StatusKnown = has(ss);
-  view.SystemStatus->setText(QString::fromStdString(StatusCaption(ss)));
+  state.StatusKnown = poll.Ss.State == ReplyState::Value;
+  view.SystemStatus->setText(QString::fromStdString(StatusCaption(poll.Ss)));
   if (state.StatusKnown) {
-    state.SystemStatus = static_cast<std::uint32_t>(ss.Value);
+    state.SystemStatus = static_cast<std::uint32_t>(poll.Ss.Value);
     view.SystemStatusList->ApplyWord(state.SystemStatus);
     Refreshed(view.SystemStatusList);
   }
@@ -124,12 +154,11 @@ void StatusPoll::MarkWhatWasNotRefreshed() {
   }
 }
 
-void StatusPoll::ReportOutage() {
-  const OutageWatch::Event event = outage_.Step(!timedOut_);
+void StatusPoll::ReportOutage(Communication& comm, bool answered) {
+  const OutageWatch::Event event = outage_.Step(answered);
   if (event == OutageWatch::Event::None) return;
   const char* text = event == OutageWatch::Event::Began ? kOutageBeganLog : kOutageEndedLog;
-  context_.Comm.Log().Append(std::string(text) + " (" +
-                             TimeStamp(std::chrono::system_clock::now()) + ")");
+  comm.Log().Append(std::string(text) + " (" + TimeStamp(std::chrono::system_clock::now()) + ")");
 }
 
 void StatusPoll::AnnounceFaults() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "decide/PollRules.h"
+#include "subsystems/ServiceController.h"
 
 class QLabel;
 class QWidget;
@@ -19,6 +20,25 @@ namespace tarvix {
 
 struct PanelContext;
 class CheckListBox;
+class Communication;
+
+// What one poll asks, decided on the window's thread from the model and the window.
+struct PollPlan {
+  bool ZAxis = false;    // "ZSS", "ASS", "ZSC", "AFL"
+  bool Turret = false;   // "TCT"
+  bool Service = false;  // the service window's queries close the poll
+};
+
+// What one poll's exchanges brought, on the link worker. Once a query has timed out
+// the poll asks nothing more; a poll that a stop cut short is applied not at all.
+struct PollExchange {
+  bool PortOpen = true;
+  bool Cut = false;
+  bool TimedOut = false;
+  std::optional<PollReading> Zss, Ass, Zsc, Afl, Tct;
+  PollReading Ss;
+  std::optional<ServiceRefresh> Service;
+};
 
 // Where the poll shows what it read.
 struct StatusDisplays {
@@ -36,7 +56,9 @@ class StatusPoll {
   StatusPoll(PanelContext& context, StatusDisplays displays)
       : context_(context), displays_(displays) {}
 
-  void UpdateStatus();
+  // Posts the poll to the link worker; its readings are shown when they come back, and
+  // then `finished` runs (also when the port is gone or a stop cut the poll short).
+  void UpdateStatus(std::function<void()> finished = {});
   // Start-up clears the temperature and communication latches.
   void ClearFaultLatches();
 
@@ -55,24 +77,24 @@ class StatusPoll {
   // they last knew (nothing) when the poll could not read it.
   std::function<void(std::optional<std::uint32_t>)> RefreshLaserControls;
   // Filled by the service window: its queries close every poll while it is visible.
-  std::function<void()> RefreshServiceWindow;
+  std::function<bool()> ServiceWindowVisible;
+  std::function<void(const ServiceRefresh&)> ShowServiceRefresh;
 
  private:
-  void PollValues();
-  // One query of the poll; asks nothing once a query of this poll has timed out.
-  PollReading Ask(const char* command);
+  PollExchange RunExchanges(Communication& comm, const PollPlan& plan);
+  void Apply(const PollExchange& poll);
+  void ShowValues(const PollExchange& poll);
   void Refreshed(QWidget* display) { refreshed_.push_back(display); }
   void MarkWhatWasNotRefreshed();
-  void ReportOutage();
+  void ReportOutage(Communication& comm, bool answered);
   void AnnounceFaults();
   void Announce(std::uint32_t mask, bool& shown, const char* boxText, const char* logText);
 
   PanelContext& context_;
   StatusDisplays displays_;
-  bool timedOut_ = false;  // a query of this poll waited out its response time
   std::vector<QWidget*> polled_;     // the displays this poll reads
   std::vector<QWidget*> refreshed_;  // those it read
-  OutageWatch outage_;
+  OutageWatch outage_;  // the link worker's: only the poll's job steps it
 };
 
 // The focus level shown for an "AFL" reading: 2047 - r up to 2047, 2046 - r above it.

@@ -83,11 +83,11 @@ void ZAxisController::QueueStop() {
   Queue(kZStopCommand);
 }
 
-void ZAxisController::StopJogBeforeExit() {
-  if (!jog_.End() && !stopWaiting_) return;
+bool ZAxisController::StopJogBeforeExit() {
+  if (!jog_.End() && !stopWaiting_) return false;
   stopWaiting_ = false;
   stopRetry_.stop();
-  context_.Comm.SendCommand(kZStopCommand);
+  return true;
 }
 
 void ZAxisController::Queue(const std::string& command) { context_.Commands.QueuedCommandToPort(command); }

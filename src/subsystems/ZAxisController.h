@@ -36,9 +36,9 @@ class ZAxisController : public QObject {
 
   // The release of a held jog came, or can no longer come: the stop is queued.
   void EndJog();
-  // The panel is closing and its queue will not be sent any more: a jog still held is
-  // stopped on the line at once.
-  void StopJogBeforeExit();
+  // The panel is closing and its queue will not be sent any more: true when a jog is
+  // still held (or its stop still waits), so that the exit's first line is "ZST".
+  bool StopJogBeforeExit();
   bool JogHeld() const { return jog_.Held(); }
 
  protected:

@@ -35,6 +35,7 @@ class PanelFixture : public ::testing::Test {
   // Builds the form; keys are read from `keys` whenever the form asks.
   TMainForm& MakeForm() {
     PanelConfig config;
+    config.Link = LinkMode::Inline;
     config.Ports = units.Ports();
     form = std::make_unique<TMainForm>(dialogs, relauncher, config, [this] { return keys; });
     return *form;

@@ -34,6 +34,7 @@ class PicturePanel {
   // Starts the panel as the program starts it and shows it; false when it did not come up.
   bool Start(PanelConfig config = {}) {
     config.Ports = units_.Ports();
+    config.Link = LinkMode::Inline;
     form_ = std::make_unique<TMainForm>(dialogs_, relauncher_, std::move(config),
                                         [] { return platform::KeysHeld{}; });
     if (!form_->FormCreate({})) return false;

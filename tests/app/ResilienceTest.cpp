@@ -50,7 +50,7 @@ TEST_F(Resilience, AnUnconvertibleReplyAtStartIsReportedAndThePanelStillPolls) {
     if (c.reply) unit.setReplyOverride(c.key, *c.reply);
     else unit.setSilentFor(c.key);
     ScriptedDialogService boxes;
-    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}},
+    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}, {}, tarvix::LinkMode::Inline},
                     [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(Resilience, APollThatFailsIsReportedAndTheNextPollStillComes) {
 struct LoggingPanel {
   LoggingPanel(ComFolder& folder, ScriptedDialogService& dialogs)
       : unit(folder.AddUnit(1, sim::SimConfig::forModel("RV-40"))),
-        form(dialogs, relauncher, PanelConfig{folder.Ports(), {}},
+        form(dialogs, relauncher, PanelConfig{folder.Ports(), {}, {}, tarvix::LinkMode::Inline},
              [] { return platform::KeysHeld{}; }),
         boxes(dialogs) {
     EXPECT_TRUE(form.FormCreate(ParseCommandLine({"-log"})));
@@ -167,7 +167,7 @@ TEST_F(Resilience, ASignalWhileTheNoUnitBoxWaitsEndsThePanel) {
   auto& other = units.AddUnit(100, sim::SimConfig::forModel("XR-9"));
   // Left Shift is held when the box is answered: demo mode, were the answer acted on.
   int asked = 0;
-  form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{units.Ports(), {}}, [&] {
+  form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{units.Ports(), {}, {}, tarvix::LinkMode::Inline}, [&] {
     platform::KeysHeld held;
     held.LeftShift = asked++ > 0;
     return held;
@@ -202,7 +202,7 @@ TEST_F(Resilience, TheLineMisbehavesAndThePollGoesOnWithNothingLost) {
     ComFolder folder;
     auto& unit = folder.AddUnit(1, sim::SimConfig::forModel("RV-40"));
     ScriptedDialogService boxes;
-    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}},
+    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}, {}, tarvix::LinkMode::Inline},
                     [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
     unit.forceStatusWord(0x0C);

@@ -90,6 +90,7 @@ class SettingsLoad : public PanelFixture {
     auto& unit = folder.AddUnit(1, config);
     unit.withStation([](sim::SimStation& s) { StationValues(s); });
     PanelConfig panelConfig;
+    panelConfig.Link = LinkMode::Inline;
     panelConfig.Ports = folder.Ports();
     form = std::make_unique<TMainForm>(dialogs, relauncher, panelConfig, [] { return platform::KeysHeld{}; });
     EXPECT_TRUE(form->FormCreate({}));

@@ -51,7 +51,7 @@ class Signals : public PanelFixture {
   // A panel started against its own unit, which then falls silent.
   sim::PtyServer& StartSilentLater(ComFolder& folder, const char* model) {
     auto& unit = folder.AddUnit(1, sim::SimConfig::forModel(model));
-    form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{folder.Ports(), {}, {}},
+    form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{folder.Ports(), {}, {}, LinkMode::Inline},
                                        [] { return platform::KeysHeld{}; });
     EXPECT_TRUE(form->FormCreate({}));
     form->StatusTimer.stop();

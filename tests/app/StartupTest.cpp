@@ -125,7 +125,7 @@ TEST_F(Startup, NoUnitAndNoWithLeftShiftHeldEntersDemoModeOnPortHundred) {
   dialogs.answers = {DialogButton::No};
   int asked = 0;
   // Shift is not held at start, but it is when the prompt is answered.
-  form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{units.Ports(), {}},
+  form = std::make_unique<TMainForm>(dialogs, relauncher, PanelConfig{units.Ports(), {}, {}, tarvix::LinkMode::Inline},
                                      [&] {
                                        platform::KeysHeld held;
                                        held.LeftShift = asked++ > 0;
@@ -202,6 +202,7 @@ TEST_F(Startup, EveryLineOfStartUpAndAPollComesTwentyMillisecondsAfterTheAnswerB
     ComFolder folder;
     auto& unit = folder.AddUnit(1, sim::SimConfig::forModel(model));
     PanelConfig config;
+    config.Link = LinkMode::Inline;
     config.Ports = folder.Ports();
     TMainForm panel(dialogs, relauncher, config, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));

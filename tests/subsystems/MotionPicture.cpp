@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
   std::filesystem::current_path(units.Dir());
   tarvix::test::ScriptedDialogService dialogs;
   tarvix::test::NoRelaunch relauncher;
-  tarvix::TMainForm form(dialogs, relauncher, tarvix::PanelConfig{units.Ports(), {}},
+  tarvix::TMainForm form(dialogs, relauncher, tarvix::PanelConfig{units.Ports(), {}, {}, tarvix::LinkMode::Inline},
                          [] { return tarvix::platform::KeysHeld{}; });
   if (!form.FormCreate({})) return 1;
   form.StatusTimer.stop();

@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
   tarvix::test::ScriptedDialogService dialogs;
   tarvix::test::NoRelaunch relauncher;
   tarvix::PanelConfig config{units.Ports(), std::string(kPictureCode)};
+  config.Link = tarvix::LinkMode::Inline;
   tarvix::TMainForm form(dialogs, relauncher, config, [] { return tarvix::platform::KeysHeld{}; });
   if (!form.FormCreate({})) return 1;
   form.show();

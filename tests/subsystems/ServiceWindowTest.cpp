@@ -40,6 +40,7 @@ class Service : public PanelFixture {
                             std::optional<std::string> code = std::string(kCode)) {
     auto& unit = units.AddUnit(1, std::move(unitConfig));
     PanelConfig config;
+    config.Link = LinkMode::Inline;
     config.Ports = units.Ports();
     config.ServiceAccessCode = std::move(code);
     form = std::make_unique<TMainForm>(dialogs, relauncher, config, [this] { return keys; });
@@ -201,6 +202,7 @@ TEST_F(Service, AWrongEmptyOrCancelledCodeAndNoConfiguredCodeSendNothing) {
     ComFolder folder;
     auto& unit = folder.AddUnit(1, Unit("RV-40"));
     PanelConfig config;
+    config.Link = LinkMode::Inline;
     config.Ports = folder.Ports();
     config.ServiceAccessCode = c.configured;
     ScriptedDialogService boxes;
