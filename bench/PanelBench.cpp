@@ -64,6 +64,7 @@ class InProcessPanel {
       return;
     }
     PanelConfig config;
+    config.Link = LinkMode::Inline;
     config.Ports.Pattern = (dir_ / "COM{n}").string();
     form_ = std::make_unique<TMainForm>(dialogs_, relauncher_, config, [] { return platform::KeysHeld{}; });
     if (!form_->FormCreate(ParseCommandLine({}))) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "decide/LaserRules.h"
 #include "link/Communication.h"
 #include "link/LinkWorker.h"
 
@@ -67,26 +68,38 @@ void DeferredQueue::ServeRecall() {
   host_.Initialize();
 }
 
-void DeferredQueue::SendQueued() {
-  // Raw or prefixed is decided once for the whole drain.
-  const bool raw = QueueRawMode;
+std::vector<std::string> DeferredQueue::TakeAll() {
   std::vector<std::string> commands(CommandQueue.begin(), CommandQueue.begin() + count_);
   for (int i = 0; i < count_; ++i) CommandQueue[static_cast<std::size_t>(i)].clear();
   count_ = 0;
   QueueRawMode = false;
   QueuePending = false;
-  // The drain has made room: the next full queue is told again, once.
+  // The queue has made room: the next full queue is told again, once.
   fullAnnounced_ = false;
+  return commands;
+}
+
+void DeferredQueue::SendQueued() {
+  // Raw or prefixed is decided once for the whole drain.
+  const bool raw = QueueRawMode;
+  std::vector<std::string> commands = TakeAll();
   struct Drained {
     std::vector<std::string> Unsent;
+    std::vector<std::string> Superseded;
     std::exception_ptr Failure;
   };
+  LinkWorker& link = host_.Link();
   host_.Link().PostFor(
-      [commands = std::move(commands), raw](Communication& comm) {
+      [commands = std::move(commands), raw, &link, stops = link.StopsPosted()](Communication& comm) {
         Drained drained;
         std::size_t sent = 0;
         try {
           for (; sent < commands.size(); ++sent) {
+            // A stop posted since these were queued went ahead of them.
+            if (!raw && link.StopsPosted() != stops && SupersededByStop(commands[sent])) {
+              drained.Superseded.push_back(commands[sent]);
+              continue;
+            }
             if (raw) comm.SendRawCommand(commands[sent]);
             else comm.SendCommand(commands[sent]);
           }
@@ -99,6 +112,9 @@ void DeferredQueue::SendQueued() {
         return drained;
       },
       [this, raw](const Drained& drained) {
+        for (const std::string& command : drained.Superseded) {
+          host_.Tell("\"" + command + "\" not sent: a stop came after it.");
+        }
         if (!drained.Failure) return;
         PutBack(drained.Unsent);
         if (!drained.Unsent.empty()) QueueRawMode = raw;

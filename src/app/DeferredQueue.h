@@ -26,6 +26,8 @@ class TaskHost {
   virtual void Initialize() = 0;
   // Tells the operator that a command was refused because the queue is full.
   virtual void QueueFull(const std::string& command) = 0;
+  // Tells the operator that a queued command was not sent, and why.
+  virtual void Tell(const std::string& text) = 0;
 };
 
 class DeferredQueue {
@@ -52,6 +54,9 @@ class DeferredQueue {
 
   // The tick runs only while this holds: a command or a recall waits.
   bool WorkWaiting() const { return QueuePending || RecallRequested; }
+
+  // Empties the queue into the caller's hands (a stop sends it ahead of itself).
+  std::vector<std::string> TakeAll();
 
   int Count() const { return count_; }
   bool HasRoom() const { return count_ < kCapacity; }

@@ -74,9 +74,9 @@ std::vector<LabeledEdit*> EntryFieldsOf(MainFormView& v) {
 
 constexpr int kPauseAfterExitCommandMs = 100;
 constexpr int kPauseBeforeRestartMs = 500;
-// An exit line waits this long for its reply: an answering unit replies within a few
-// milliseconds, and a unit that no longer answers costs the exit no whole response time.
-constexpr std::uint32_t kExitReplyMs = 300;
+// To a unit whose last poll got no reply, an exit line waits this long for its reply, so
+// that a unit that no longer answers costs the exit no whole response time.
+constexpr std::uint32_t kExitReplyFromSilentUnitMs = 300;
 
 // The exchange routines echo on the link worker; the terminal shows it on the window's
 // thread, in the same order.
@@ -374,6 +374,11 @@ void TMainForm::QueuedRawLineToPort(const std::string& line) {
   Queue.QueuedCommandToPort(line);
 }
 
+QueuedCommands TMainForm::TakeQueuedCommands() {
+  const bool raw = Queue.QueueRawMode;
+  return {Queue.TakeAll(), raw};
+}
+
 void TMainForm::SetStatusTimerEnabled(bool enabled) {
   if (ending_) return;
   if (enabled) StatusTimer.start();
@@ -418,8 +423,9 @@ void TMainForm::ExitApp() {
   StopTimers();
   // The exit lines go through the stop lane, ahead of whatever still waits, and are
   // the last lines on the wire.
+  const bool silent = poll_->LastPollTimedOut;
   link_->PostStopFor(
-      [stopJog](Communication& comm) {
+      [stopJog, silent](Communication& comm) {
         std::exception_ptr failure;
         // Each step runs even when the one before it failed: the laser's enable must go off.
         const auto step = [&failure](const std::function<void()>& line) {
@@ -431,7 +437,7 @@ void TMainForm::ExitApp() {
         };
         if (stopJog) step([&comm] { comm.SendStopCommand(kZStopCommand); });
         comm.BeginExitLines();
-        comm.Port().SetResponseTime(kExitReplyMs);
+        if (silent) comm.Port().SetResponseTime(kExitReplyFromSilentUnitMs);
         step([&comm] {
           comm.SendCommand("TOP 2");
           platform::PauseMs(kPauseAfterExitCommandMs);

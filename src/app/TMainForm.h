@@ -118,6 +118,7 @@ class TMainForm : public QMainWindow,
   // CommandSink
   void QueuedRawLineToPort(const std::string& line) override;
   bool QueueHasRoom() const override { return Queue.HasRoom(); }
+  QueuedCommands TakeQueuedCommands() override;
   void SetTaskTimerEnabled(bool enabled) override;
   void QueueFull(const std::string& command) override;
   // ResultPoster: a job's result, applied on this thread in the one place for errors.

@@ -59,4 +59,6 @@ LaserLook LookOfLaser(bool firingActive, bool armedByUnit) {
   return armedByUnit ? LaserLook::Armed : LaserLook::Idle;
 }
 
+bool SupersededByStop(const std::string& command) { return command == "FL 2" || command == "EN 1"; }
+
 }  // namespace tarvix

@@ -60,4 +60,8 @@ constexpr bool Reports(std::uint32_t word, std::uint32_t mask) {
   return mask != 0 && HasBit(word, mask);
 }
 
+// A command queued before a stop that fires or arms the laser ("FL 2", "EN 1") is not
+// sent after the stop: the operator's last word was to stop.
+bool SupersededByStop(const std::string& command);
+
 }  // namespace tarvix

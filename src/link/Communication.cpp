@@ -74,8 +74,10 @@ std::string Communication::ReadResponse() {
   std::string reply = TrimRight(port_.Read());
   // A whole line while an earlier one's reply is owed is that reply, come late.
   while (port_.ReplyComplete() && PayDebt(reply)) reply = TrimRight(port_.Read());
-  // A wait given up (the panel ends, a stop goes first) leaves the unit owing this reply.
-  if (!port_.ReplyComplete() && !port_.TimedOut() && port_.Opened() && !port_.EndOfResponseRaw().empty()) {
+  // A wait given up for a stop leaves the unit owing this reply. (Once the panel ends,
+  // only its exit lines follow, and their replies are not taken as anything.)
+  if (!port_.ReplyComplete() && !port_.TimedOut() && port_.Opened() && !port_.EndOfResponseRaw().empty() &&
+      Cutting() && !Stopping()) {
     OweReply();
   }
   lastReplyCut_ = port_.ReplyCut();

@@ -31,6 +31,7 @@ void LinkWorker::Post(Job job) {
 }
 
 void LinkWorker::PostStop(Job job) {
+  ++stopsPosted_;
   if (mode_ == LinkMode::Inline) {
     if (!shutdown_) job(comm_);
     return;

@@ -72,6 +72,9 @@ class LinkWorker {
 
   // True while a stop waits behind the job in flight: that job's exchanges are not sent.
   bool Cut() const { return cut_.load(); }
+  // How many stops have been posted: a command queued before a stop that would fire or
+  // arm the laser is not sent after it.
+  std::uint64_t StopsPosted() const { return stopsPosted_.load(); }
   // True when no job runs or waits.
   bool Idle() const;
   // Jobs waiting and running (tests and the benchmark wait on it).
@@ -103,6 +106,7 @@ class LinkWorker {
   bool runningStop_ = false;  // and it is a stop
   bool shutdown_ = false;
   std::atomic<bool> cut_{false};
+  std::atomic<std::uint64_t> stopsPosted_{0};
   std::thread thread_;
 };
 

@@ -109,7 +109,9 @@ void EntryFieldController::Accept(const EntryField& field, LabeledEdit*, double 
 void EntryFieldController::FieldExit(LabeledEdit* edit) {
   SetFieldActive(edit, false);
   const EntryField& field = *fields_.at(edit);
-  if (!field.LeaveStores) return;
+  // A field greyed while the unit's settings load loses the focus without the operator
+  // leaving it: nothing was entered.
+  if (!field.LeaveStores || !edit->isEnabled()) return;
   // A size left with Tab is not sent now; it travels with the next cut-size command.
   const LeaveDecision d = DecideLeave(field, edit->text().toLatin1().toStdString());
   if (!d.Value) throw std::invalid_argument(d.Error);

@@ -127,8 +127,17 @@ void LaserController::RefreshFromStatus(std::optional<std::uint32_t> word) {
 }
 
 void LaserController::SendStop(const std::string& command, bool& unconfirmed) {
+  // To an answering unit, what the operator queued before the stop goes out first, in
+  // order (a few milliseconds each); to a unit of unknown state the stop goes first, and
+  // a fire or arm command queued before it is not sent at all.
+  QueuedCommands before;
+  if (context_.State.StatusKnown) before = context_.Commands.TakeQueuedCommands();
   context_.Link.PostStopFor(
-      [command](Communication& comm) {
+      [command, before = std::move(before)](Communication& comm) {
+        for (const std::string& line : before.Commands) {
+          if (before.Raw) comm.SendRawCommand(line);
+          else comm.SendCommand(line);
+        }
         bool answered = false;
         comm.SendStopCommand(command, &answered);
         return answered;

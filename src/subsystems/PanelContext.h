@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decide/EnergyRules.h"
 #include "decide/ModelProfile.h"
@@ -39,6 +40,12 @@ struct PanelState {
   EnergySettings Energy;           // shared by the energy box, its fields and the load
 };
 
+// Commands taken out of the deferred queue, and whether they go out raw.
+struct QueuedCommands {
+  std::vector<std::string> Commands;
+  bool Raw = false;
+};
+
 // Where handlers hand their setting commands: the deferred queue.
 class CommandSink {
  public:
@@ -51,6 +58,9 @@ class CommandSink {
   // False while the queue holds all the commands it can take, so one that must not be
   // refused (the stop of a jog) can wait for a slot instead.
   virtual bool QueueHasRoom() const = 0;
+  // What waits in the queue, taken out of it: a stop to an answering unit sends it first,
+  // in the operator's order, then itself.
+  virtual QueuedCommands TakeQueuedCommands() = 0;
 };
 
 // What only the shell can do.

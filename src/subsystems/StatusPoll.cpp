@@ -82,6 +82,7 @@ void StatusPoll::Apply(const PollExchange& poll) {
   }
   // A stop went ahead of the rest of this poll: the next poll reads the unit anew.
   if (poll.Cut) return;
+  LastPollTimedOut = poll.TimedOut;
   ShowValues(poll);
   const PanelState& state = context_.State;
   if (RefreshLaserControls) {

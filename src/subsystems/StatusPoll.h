@@ -69,6 +69,9 @@ class StatusPoll {
   std::int64_t FocusLevel = 0;
   std::int32_t TurretPosition = 0;
 
+  // The last poll's query waited out its response time: the unit does not answer.
+  bool LastPollTimedOut = false;
+
   bool TemperatureFaultShown = false;
   bool CommErrorShown = false;
   bool UseLimitShown = false;

@@ -1,12 +1,18 @@
-// While a reply is awaited the window draws what changed, and nothing else happens: a
-// queued call or a timer's tick waits until the exchange is over, and is not lost.
+// The panel as it ships, its exchanges on the link worker: while a reply is awaited the
+// window draws, takes clicks and runs its timers; a Stop reaches the wire ahead of the
+// poll that waits on a silent unit; and the exit's "EN 0" is still the last line.
 
+#include <QAction>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "widgets/LaserGroup.h"
 
 namespace tarvix::test {
 namespace {
@@ -20,30 +26,100 @@ class PaintCounter : public QWidget {
   void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-class ExchangePaint : public PanelFixture {};
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
-TEST_F(ExchangePaint, TheWindowDrawsWhileAReplyIsAwaitedAndNoHandlerRuns) {
-  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
-  ASSERT_TRUE(Start());
-  form->StatusTimer.stop();
-  form->ComPort.SetResponseTime(300);
+class ThreadedPanel : public PanelFixture {
+ protected:
+  sim::PtyServer& StartThreaded(const std::string& model) {
+    auto& unit = units.AddUnit(1, sim::SimConfig::forModel(model));
+    MakeForm(LinkMode::Threaded);
+    EXPECT_TRUE(Start());
+    // Start-up goes on behind the window: the load, then the first poll.
+    EXPECT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:SS?"); }, 10000));
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    return unit;
+  }
+  // Runs the event loop until the worker has nothing left.
+  bool Settle() { return RunUntil([&] { return form->Link().Idle(); }, 15000); }
+  LaserGroup& Laser() { return *form->View().Lasergrp; }
+
+  // Arms and fires the laser (continuous), then lets the unit go silent with a poll
+  // waiting on it.
+  void FireThenSilence(sim::PtyServer& unit) {
+    form->Link().Post([](Communication& comm) { comm.SendCommand("EN 1"); });
+    ASSERT_TRUE(RunUntil([&] { return Laser().FireStopbtn->isEnabled(); }, 5000));
+    Laser().FireStopbtn->click();
+    ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:FL 2"); }, 5000));
+    unit.setSilent(true);
+    unit.clearTranscript();
+    ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:SS?"); }, 5000)) << "a poll waits";
+    ASSERT_EQ(Laser().FireStopbtn->text(), "Stop");
+  }
+
+  void StopsAheadOfASilentPoll(bool escape) {
+    auto& unit = StartThreaded("RV-40");
+    FireThenSilence(unit);
+    const auto pressed = std::chrono::steady_clock::now();
+    if (escape) {
+      form->activateWindow();
+      QTest::keyClick(form.get(), Qt::Key_Escape);
+    } else {
+      Laser().FireStopbtn->click();
+    }
+    ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:FL 0"); }, 4000))
+        << "the poll's 5 s wait is not waited out";
+    // A generous bound for a loaded machine; the benchmark gives the figure.
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(2000));
+    EXPECT_EQ(Laser().FireStopbtn->text(), "Fire");
+    form->StatusTimer.stop();
+    unit.setSilent(false);
+    EXPECT_TRUE(Settle());
+  }
+};
+
+TEST_F(ThreadedPanel, TheWindowDrawsAndAnswersWhileAReplyIsAwaited) {
+  auto& unit = StartThreaded("RV-40");
   auto* probe = new PaintCounter(form->View().Central);
   probe->setGeometry(0, 0, 8, 8);
-  form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  QCoreApplication::processEvents();
+  probe->show();
+  unit.setSilent(true);
+  unit.clearTranscript();
+  ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:SS?"); }, 5000));
+  ASSERT_FALSE(form->Link().Idle()) << "the poll waits its response time";
 
   bool queuedRan = false, timerRan = false;
   QMetaObject::invokeMethod(form.get(), [&] { queuedRan = true; }, Qt::QueuedConnection);
   QTimer::singleShot(1, form.get(), [&] { timerRan = true; });
   const int before = probe->paints;
   probe->update();
-  unit.setSilent(true);
-  form->Comm.QueryDevice("SS");  // waits out the response time
-  EXPECT_GT(probe->paints, before) << "drawn during the wait";
-  EXPECT_FALSE(queuedRan) << "no queued call inside an exchange";
-  EXPECT_FALSE(timerRan) << "no timer inside an exchange";
-  EXPECT_TRUE(RunUntil([&] { return queuedRan && timerRan; }, 1000)) << "both run after it";
+  EXPECT_TRUE(RunUntil([&] { return queuedRan && timerRan && probe->paints > before; }, 1000))
+      << "drawn, queued calls and timers run, during the wait";
+  EXPECT_FALSE(form->Link().Idle()) << "all of it while the reply is still awaited";
+  form->StatusTimer.stop();
+  unit.setSilent(false);
+  EXPECT_TRUE(Settle());
+}
+
+TEST_F(ThreadedPanel, StopReachesTheWireAheadOfAPollWaitingOnASilentUnit) {
+  StopsAheadOfASilentPoll(false);
+}
+
+TEST_F(ThreadedPanel, EscapeReachesTheWireAheadOfAPollWaitingOnASilentUnit) {
+  StopsAheadOfASilentPoll(true);
+}
+
+TEST_F(ThreadedPanel, TheExitLinesAreTheLastOnTheWire) {
+  auto& unit = StartThreaded("RV-20");
+  form->View().Exit1->trigger();
+  ASSERT_TRUE(form->Ending());
+  ASSERT_TRUE(RunUntil([&] { return form->Link().Idle(); }, 5000));
+  const auto lines = unit.transcript();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], ";LC:TOP 2");
+  EXPECT_EQ(lines.back(), ";LC:EN 0");
 }
 
 }  // namespace

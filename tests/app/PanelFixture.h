@@ -32,10 +32,11 @@ class PanelFixture : public ::testing::Test {
     std::filesystem::current_path(oldDir);
   }
 
-  // Builds the form; keys are read from `keys` whenever the form asks.
-  TMainForm& MakeForm() {
+  // Builds the form; keys are read from `keys` whenever the form asks. Inline, the
+  // form's exchanges run on the test's thread as it calls them; threaded, as shipped.
+  TMainForm& MakeForm(LinkMode link = LinkMode::Inline) {
     PanelConfig config;
-    config.Link = LinkMode::Inline;
+    config.Link = link;
     config.Ports = units.Ports();
     form = std::make_unique<TMainForm>(dialogs, relauncher, config, [this] { return keys; });
     return *form;

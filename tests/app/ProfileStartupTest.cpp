@@ -137,6 +137,7 @@ TEST_F(Profiles, EachModelLaysOutThePanelFromTheUnitsAnswers) {
     ComFolder folder;
     folder.AddUnit(1, c.unit);
     PanelConfig config;
+    config.Link = LinkMode::Inline;
     config.Ports = folder.Ports();
     TMainForm panel(dialogs, relauncher, config, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
@@ -210,6 +211,7 @@ TEST_F(Profiles, TheConfigurationPassSendsExactlyItsLinesPerModel) {
     if (config.energyMode) station.setReplyOverride("EM?", "2");
     if (config.polarization) station.setReplyOverride("PA?", "15");
     PanelConfig panelConfig;
+    panelConfig.Link = LinkMode::Inline;
     panelConfig.Ports = folder.Ports();
     TMainForm panel(dialogs, relauncher, panelConfig, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
@@ -266,6 +268,7 @@ TEST_F(Profiles, APassThatAnErrorEndsLaysOutWhatTheRepliesBeforeItDecide) {
     folder.AddUnit(1, sim::SimConfig::forModel(c.model)).setReplyOverride(c.key, c.reply);
     ScriptedDialogService boxes;
     PanelConfig config;
+    config.Link = LinkMode::Inline;
     config.Ports = folder.Ports();
     TMainForm panel(boxes, relauncher, config, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));

@@ -159,7 +159,7 @@ TEST_F(Laser, TheUnlockMenuItemFollowsEachCheck) {
     ComFolder folder;
     auto& unit = folder.AddUnit(1, sim::SimConfig::forModel("RV-40"));
     ScriptedDialogService boxes;
-    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}}, [] { return platform::KeysHeld{}; });
+    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}, {}, tarvix::LinkMode::Inline}, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
     panel.StatusTimer.stop();
     unit.setReplyOverride("PW?", c.pwReply);
@@ -218,13 +218,14 @@ TEST_F(Laser, FireFollowsThePulseModeAndTheUnit) {
   Drain();
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:PM 1", ";LC:FL 2"}));
 
-  // Continuous: "Stop" at once; pressed again, "FL 0" and "Fire".
+  // Continuous: "Stop" at once; pressed again, "FL 0" and "Fire". The stop goes out at
+  // once, behind what was queued before it.
+  unit.clearTranscript();
   Group().SystemModeSel->setCurrentIndex(0);
   Group().FireStopbtn->click();
   EXPECT_EQ(Group().FireStopbtn->text(), "Stop");
   Group().FireStopbtn->click();
   EXPECT_EQ(Group().FireStopbtn->text(), "Fire");
-  unit.clearTranscript();
   Drain();
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:PM 0", ";LC:FL 2", ";LC:FL 0"}));
   EXPECT_TRUE(form->StatusTimer.isActive());  // firing restarts the poll's period
@@ -283,7 +284,7 @@ TEST_F(Laser, TheStatusWordDecidesWhatIsEnabled) {
     ComFolder folder;
     auto& unit = folder.AddUnit(1, sim::SimConfig::forModel(c.model));
     ScriptedDialogService boxes;
-    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}}, [] { return platform::KeysHeld{}; });
+    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}, {}, tarvix::LinkMode::Inline}, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
     panel.StatusTimer.stop();
     unit.forceStatusWord(c.word);

@@ -185,7 +185,7 @@ TEST_F(Operator, TheServiceWindowOpensAwayFromTheMenuAndTheLaserGroupAndEscapeCl
     ComFolder folder;
     folder.AddUnit(1, sim::SimConfig::forModel(model));
     ScriptedDialogService boxes;
-    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}}, [] { return platform::KeysHeld{}; });
+    TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}, {}, tarvix::LinkMode::Inline}, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
     panel.StatusTimer.stop();
     panel.move(0, 0);

@@ -40,7 +40,7 @@ TEST(ServicePlacement, AwayFromTheMenuBarAndTheLaserGroupOnA1280By1024Screen) {
       folder.AddUnit(1, sim::SimConfig::forModel(model));
       ScriptedDialogService boxes;
       NoRelaunch relauncher;
-      TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}}, [] { return platform::KeysHeld{}; });
+      TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}, {}, tarvix::LinkMode::Inline}, [] { return platform::KeysHeld{}; });
       ASSERT_TRUE(panel.FormCreate({}));
       panel.StatusTimer.stop();
       panel.move(at);

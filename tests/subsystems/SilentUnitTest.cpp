@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 #include <fstream>
 #include <functional>
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "subsystems/LaserController.h"
 #include "subsystems/ServiceController.h"
 #include "decide/PollRules.h"
 #include "widgets/CheckListBox.h"
@@ -125,11 +127,16 @@ TEST_P(SilentMidFire, IsUnknownNotIdleAndEveryStopStillReachesTheWire) {
   EXPECT_EQ(Laser().FireStopbtn->text(), "Fire");
   EXPECT_FALSE(Laser().FireStopbtn->isEnabled()) << "nothing offers to fire an unknown unit";
 
-  // The unit answers again (it never heard the stop, so it still fires).
+  // The unit answers again (it never heard the stop, so it still fires): the stop that
+  // got no reply goes out again at once, and the terminal says why.
   unit.setSilent(false);
   unit.clearTranscript();
   form->UpdateStatus();
-  EXPECT_EQ(unit.transcript().size(), c.answeredPollLines);
+  const auto lines = unit.transcript();
+  ASSERT_EQ(lines.size(), c.answeredPollLines + 1);
+  EXPECT_EQ(lines.back(), ";LC:FL 0");
+  EXPECT_TRUE(form->ResponseList()->toPlainText().contains(
+      QString::fromStdString(LaserController::StopRepeatedNotice("FL 0"))));
   EXPECT_EQ(Status().SystemStatuslbl->text(), firingCaption);
   EXPECT_FALSE(ShownStale(Status().SystemStatusList));
   EXPECT_EQ(Laser().FireStopbtn->text(), "Stop");

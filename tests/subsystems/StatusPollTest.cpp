@@ -53,6 +53,7 @@ TEST_F(Poll, QueriesPerModelInTheirOrder) {
     config.turretStatus = c.turret;
     auto& unit = folder.AddUnit(1, config);
     PanelConfig panelConfig;
+    panelConfig.Link = LinkMode::Inline;
     panelConfig.Ports = folder.Ports();
     TMainForm panel(dialogs, relauncher, panelConfig, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
@@ -149,6 +150,7 @@ TEST_F(Poll, APortThatDisappearsOffersRestartOrExit) {
     ComFolder folder;
     auto& unit = folder.AddUnit(1, sim::SimConfig::forModel("RV-40"));
     PanelConfig panelConfig;
+    panelConfig.Link = LinkMode::Inline;
     panelConfig.Ports = folder.Ports();
     RecordingRelauncher launcher;
     ScriptedDialogService boxes;
