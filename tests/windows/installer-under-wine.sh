@@ -16,7 +16,9 @@
 #   of it: the folder, the Start-menu entries and the uninstall entry are gone, the Wine
 #   prefix's drive holds exactly the files it held before the install (Windows'
 #   temporary folders aside), and HKLM\Software and HKCU\Software hold exactly the keys
-#   and values they held before it (each one left, changed or removed is named).
+#   and values they held before it (each one left, changed or removed is named);
+# - installs and uninstalls once more beside another program's key under the vendor's
+#   Software\Tarvix, and then that key is kept, and all else is as before.
 # Needs WINEPREFIX and a display (xvfb-run -a).
 set -euo pipefail
 setup=$(realpath "$1") sim=$(realpath "$2")
@@ -110,15 +112,52 @@ entry_value() {
       rest = substr($0, length(name) + 9); sub(/^[A-Z_0-9]+    /, "", rest); print rest; exit }'
 }
 
+# silent_install: the installer, unattended; sets installed (the folder, on the drive).
+silent_install() {
+  timeout 300 wine "$(winepath -w "$setup")" /S >"$work/setup.txt" 2>&1 || {
+    cat "$work/setup.txt" >&2; fail "the silent install failed"; }
+  timeout 120 wineserver -w || true
+  installed=$(find "$drive" -maxdepth 2 -type d -name 'Tarvix Panel' -path '*/Program Files/*' | head -n 1)
+}
+
+# silent_uninstall: the uninstall entry's uninstall command, unattended, as the list of
+# installed programs runs it; then the folder and the entry are gone.
+silent_uninstall() {
+  local command
+  command=$(entry_value UninstallString)
+  command=${command#\"} command=${command%\"}
+  timeout 300 wine "$command" /S >"$work/uninstall.txt" 2>&1 || {
+    cat "$work/uninstall.txt" >&2; fail "the silent uninstall failed"; }
+  # The uninstaller runs on from a copy of itself in the temporary folder: its end is
+  # the end of Wine's last process.
+  timeout 120 wineserver -w || true
+  [ ! -e "$installed" ] || fail "the folder ${installed#"$drive"/} is left: $(cd "$installed" && find . | head)"
+  has_key && fail "the uninstall entry is left in the registry"
+  return 0
+}
+
+# as_before WHAT: the drive and the registry as they were before the install, or fails
+# naming each file, key and value that differs.
+as_before() {
+  snapshot >"$work/after.txt"
+  if ! diff -u "$work/before.txt" "$work/after.txt"; then
+    fail "$1 left the drive other than it was (above: before, after)"
+  fi
+  registry_snapshot after
+  registry_changes before after |
+    sed 's/^key added/key left behind/; s/^value added/value left behind/' >"$work/registry-changes.txt"
+  if [ -s "$work/registry-changes.txt" ]; then
+    sed 's/^/   /' "$work/registry-changes.txt" >&2
+    fail "$1 left the registry other than it was before the install (above)"
+  fi
+}
+
 has_key && fail "Tarvix Panel is installed in $WINEPREFIX already"
 snapshot >"$work/before.txt"
 registry_snapshot before
 
 echo "== Silent install"
-timeout 300 wine "$(winepath -w "$setup")" /S >"$work/setup.txt" 2>&1 || {
-  cat "$work/setup.txt" >&2; fail "the silent install failed"; }
-timeout 120 wineserver -w || true
-installed=$(find "$drive" -maxdepth 2 -type d -name 'Tarvix Panel' -path '*/Program Files/*' | head -n 1)
+silent_install
 [ -n "$installed" ] || fail "no Program Files\\Tarvix Panel after the install"
 for file in bin/tarvix-panel.exe bin/platforms/qwindows.dll bin/Qt6Widgets.dll \
             tarvix-panel-sample.ini Uninstall.exe; do
@@ -169,7 +208,8 @@ for key in 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvix Pane
     cat "$work/installed-changes.txt" >&2
     fail "the registry's snapshot does not see the install's key $key (above: what it saw)"; }
 done
-echo "   the install added $(grep -c '^key added' "$work/installed-changes.txt") keys and $(grep -c '^value' "$work/installed-changes.txt") values to the registry"
+echo "   the install added $(grep -c '^value' "$work/installed-changes.txt") values in the keys" \
+     "$(sed -n 's/^key added: //p' "$work/installed-changes.txt" | paste -sd ',' | sed 's/,/, /g')"
 
 echo "== The installed panel against a simulated RV-20 on COM1"
 station_on_com1 "$sim" "$work/unit.log" --model RV-20 --steady
@@ -189,22 +229,19 @@ echo "   found the unit, polled, ended with TOP 2 and EN 0"
 wine_com1_release
 
 echo "== Silent uninstall (the entry's uninstall command)"
-timeout 300 wine "$uninstaller" /S >"$work/uninstall.txt" 2>&1 || {
-  cat "$work/uninstall.txt" >&2; fail "the silent uninstall failed"; }
-# The uninstaller runs on from a copy of itself in the temporary folder: its end is
-# the end of Wine's last process.
-timeout 120 wineserver -w || true
-[ ! -e "$installed" ] || fail "the folder ${installed#"$drive"/} is left: $(cd "$installed" && find . | head)"
-has_key && fail "the uninstall entry is left in the registry"
-snapshot >"$work/after.txt"
-if ! diff -u "$work/before.txt" "$work/after.txt"; then
-  fail "the uninstall left the drive other than it was (above: before, after)"
-fi
-registry_snapshot after
-registry_changes before after >"$work/registry-changes.txt"
-if [ -s "$work/registry-changes.txt" ]; then
-  sed 's/^/   /' "$work/registry-changes.txt" >&2
-  fail "the uninstall left the registry other than it was before the install (above)"
-fi
+silent_uninstall
+as_before "the uninstall"
 echo "   the drive and the registry (HKLM\Software, HKCU\Software) as before the install"
+
+# The vendor's key is the uninstaller's to delete only when nothing else is in it.
+echo "== Again, beside another program's key under Software\Tarvix"
+wine reg add 'HKLM\Software\Tarvix\Other' /v Folder /d 'C:\Other' /reg:64 /f >/dev/null 2>&1 ||
+  fail "the registry took no Software\Tarvix\Other"
+snapshot >"$work/before.txt"
+registry_snapshot before
+silent_install
+[ -n "$installed" ] || fail "no Program Files\\Tarvix Panel after the second install"
+silent_uninstall
+as_before "the uninstall beside Software\Tarvix\Other"
+echo "   Software\Tarvix\Other kept, and all else as before the install"
 echo "windows installer under Wine: passed"
