@@ -71,6 +71,10 @@ See /usr/share/doc/tarvix-panel/README.Debian.")
 endif()
 
 if(WIN32 AND TARVIX_WITH_QT)
+  # The CPACK_ values below reach the installer as written here. Without this, CPack
+  # writes them into CPackConfig.cmake unescaped and reads that back as CMake, which
+  # unescapes them once more: a path's "\t" (bin\tarvix-panel.exe) became a TAB.
+  set(CPACK_VERBATIM_VARIABLES ON)
   install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel-windows.ini
           DESTINATION . RENAME tarvix-panel-sample.ini)
   # The plugins Qt loads from beside the executable: the Windows platform and the
@@ -140,11 +144,23 @@ if(WIN32 AND TARVIX_WITH_QT)
     add_dependencies(tarvix-panel tarvix_windows_icon)
     set(CPACK_NSIS_MUI_ICON ${ico})
     set(CPACK_NSIS_MUI_UNIICON ${ico})
+    # The uninstall entry's icon (DisplayIcon): the installed panel's, relative to the
+    # installation folder, in NSIS's spelling (a backslash is no escape there).
     set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\tarvix-panel.exe")
   endif()
 
   set(CPACK_GENERATOR NSIS)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvix Panel")
+  # The name of the uninstall entry (Software\Microsoft\Windows\CurrentVersion\Uninstall\
+  # Tarvix Panel) and of the key that keeps the installation folder
+  # (Software\Tarvix\Tarvix Panel), both in HKLM for an administrator's install.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tarvix Panel")
+  # CPack's uninstaller deletes both keys but leaves the vendor's key Software\Tarvix
+  # behind, empty; this deletes the installation's key first, then the vendor's if
+  # nothing else (another Tarvix program's key, a value) is in it.
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+      "DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
   set(CPACK_NSIS_PACKAGE_NAME "Tarvix Panel")
   set(CPACK_NSIS_DISPLAY_NAME "Tarvix Panel")
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

@@ -12,9 +12,14 @@ wine_panel_cleanup() {
   for pid in "${wine_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${wine_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   wineserver -k >/dev/null 2>&1 || true
+  wine_com1_release
+  wineserver -k >/dev/null 2>&1 || true
+}
+
+# wine_com1_release: Wine's COM1 back to what it was before station_on_com1.
+wine_com1_release() {
   rm -f "$WINEPREFIX/dosdevices/com1"
   wine reg delete 'HKLM\Software\Wine\Ports' /v COM1 /f >/dev/null 2>&1 || true
-  wineserver -k >/dev/null 2>&1 || true
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
