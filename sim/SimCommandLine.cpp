@@ -70,6 +70,8 @@ std::string SimUsage() {
          "                       normal answers again\n"
          "  --pace               write at the real line's speed (57600 bit/s)\n"
          "  --verbose            print every exchange on standard error\n"
+         "  --transcript FILE    write every exchange to FILE as --verbose prints it, each\n"
+         "                       one whole as soon as it is answered\n"
          "  --help               this text\n";
 }
 
@@ -83,7 +85,7 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--objectives", true}, {"--rrmax", true},      {"--password", true},    {"--service-code", true},
       {"--fault", true},     {"--status", true},      {"--slow", true},        {"--split", true},
       {"--garbage", true},   {"--override", true},    {"--extra", true},       {"--hang-up-on", true},
-      {"--flood", true},
+      {"--flood", true},     {"--transcript", true},
       {"--no-em", false},    {"--no-pa", false},      {"--no-sa", false},      {"--no-tss", false},
       {"--no-rrmax", false}, {"--unlocked", false},   {"--silent", false},     {"--pace", false},
       {"--verbose", false},  {"--help", false},       {"-h", false},      {"--steady", false},
@@ -203,6 +205,12 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     }
     else if (name == "--pace") out.wire.pace = true;
     else if (name == "--verbose") out.verbose = true;
+    else if (name == "--transcript") {
+      if (value.empty())
+        out.error = "--transcript needs a file";
+      else
+        out.transcript = value;
+    }
     if (!out.error.empty()) return out;
   }
   if (c.startUnlocked && !c.password) out.error = "--unlocked needs --password";

@@ -18,6 +18,7 @@ struct SimCommandLine {
   std::string link;
   bool help = false;
   bool verbose = false;
+  std::string transcript;  // file that receives every exchange (empty: none)
   std::string error;  // set when the command line cannot be used
 };
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -52,13 +53,29 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  // The transcript is opened before the link exists, so that whoever waits for the link
+  // finds the file there too.
+  std::ofstream transcript;
+  if (!cl.transcript.empty()) {
+    transcript.open(cl.transcript, std::ios::out | std::ios::trunc);
+    if (!transcript) {
+      std::cerr << "tarvix-sim: cannot write the transcript " << cl.transcript << "\n";
+      return 1;
+    }
+  }
   PtyServer server(cl.config);
   server.setWireFaults(cl.wire);
   if (cl.forcedStatus) server.forceStatusWord(cl.forcedStatus);
-  if (cl.verbose) {
-    server.setObserver([&server](const std::string& line, const std::string& written) {
+  if (cl.verbose || transcript.is_open()) {
+    server.setObserver([&server, &transcript, verbose = cl.verbose](const std::string& line,
+                                                                     const std::string& written) {
       const char* none = server.hungUp() ? "(hung up)" : "(nothing)";
-      std::cerr << "<< " << Visible(line) << "\n>> " << (written.empty() ? none : Visible(written)) << "\n";
+      // Each exchange is flushed once it is answered: a reader of the transcript sees it
+      // as soon as the client has its answer.
+      const std::string text =
+          "<< " + Visible(line) + "\n>> " + (written.empty() ? std::string(none) : Visible(written)) + "\n";
+      if (verbose) std::cerr << text;
+      if (transcript.is_open()) transcript << text << std::flush;
     });
   }
   if (!server.start(cl.link)) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,12 +178,53 @@ TEST(SimExecutable, HangsUpOnANamedLine) {
   EXPECT_EQ(sim.stop(SIGTERM), 0);
 }
 
+// The transcript holds what --verbose prints, each exchange written out as it is answered
+// (a reader sees it while the station runs), the line that hung up included; a file of
+// an earlier run is replaced, and the standard error stays quiet without --verbose.
+TEST(SimExecutable, WritesTheExchangesToATranscript) {
+  TempDir dir;
+  const std::string link = dir.file("ttyS3");
+  const std::string transcript = dir.file("transcript.txt");
+  { std::ofstream(transcript) << "an older run\n"; }
+  SimProcess sim({"--link", link, "--hang-up-on", "SS", "--transcript", transcript});
+  ASSERT_EQ(sim.firstLine().rfind("/dev/pts/", 0), 0u);
+  // The transcript once it ends with `last`, or as it is after 5 s.
+  const auto readUpTo = [&](const std::string& last) {
+    std::string text;
+    for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(10ms)) {
+      std::ifstream in(transcript);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+      if (text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0) break;
+    }
+    return text;
+  };
+  const std::string identity = "<< ;LC:ID?\n>> CV,RV-20,1234,1.07,IR/GRN,2.5<CR>\n";
+  {
+    PtyClient c(link);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c.exchange(";LC:ID?"), "CV,RV-20,1234,1.07,IR/GRN,2.5\r");
+    EXPECT_EQ(readUpTo(identity), identity);
+    EXPECT_EQ(c.exchange(";LC:EN 0"), "OK\r");
+    ASSERT_TRUE(c.send(";LC:SS?\r\n"));
+    EXPECT_TRUE(c.hungUp());
+  }
+  EXPECT_EQ(readUpTo("(hung up)\n"), identity + "<< ;LC:EN 0\n>> OK<CR>\n<< ;LC:SS?\n>> (hung up)\n");
+  EXPECT_EQ(sim.stop(SIGTERM), 0);
+  EXPECT_EQ(sim.allOutput(), "");
+
+  SimProcess nowhere({"--link", dir.file("ttyS4"), "--transcript", dir.file("no-such-folder/t.txt")});
+  EXPECT_EQ(nowhere.wait(), 1);
+  EXPECT_NE(nowhere.allOutput().find("transcript"), std::string::npos);
+  EXPECT_FALSE(Exists(dir.file("ttyS4")));
+}
+
 TEST(SimExecutable, HelpAndBadOptions) {
   SimProcess help({"--help"});
   EXPECT_EQ(help.wait(), 0);
   const std::string usage = help.allOutput();
   for (const auto* option : {"--model", "--link", "--password", "--service-code", "--fault", "--no-rrmax", "--pace",
-                             "--hang-up-on"})
+                             "--hang-up-on", "--transcript"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 
   SimProcess bad({"--model", "RV-20", "--bogus"});

@@ -233,6 +233,9 @@ TEST(SimCommandLineParse, StatusWordAndWireFaults) {
   EXPECT_EQ(c.wire.extraAfterCr, "junk");
   EXPECT_TRUE(c.wire.pace);
   EXPECT_TRUE(c.verbose);
+  EXPECT_EQ(c.transcript, "");
+  EXPECT_EQ(Parse({"--transcript", "a b.txt"}).transcript, "a b.txt");
+  EXPECT_EQ(Parse({"--transcript=t"}).transcript, "t");
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
 }
@@ -272,6 +275,7 @@ TEST(SimCommandLineParse, BadCommandLinesAreRefused) {
       {"--unlocked"},       {"--override", "SS"}, {"--override", "=1"},     {"--pace=1"},
       {"RV-20"},            {"--hang-up-on"},     {"--hang-up-on="},
       {"--flood", "SS?"},   {"--flood", "SS?=0"}, {"--flood", "=5"},      {"--flood", "SS?=x"},
+      {"--transcript"},     {"--transcript="},
   };
   for (const auto& args : bad) EXPECT_NE(Parse(args).error, "") << args.front();
 }
