@@ -115,8 +115,11 @@ if(NOT WIN32)
   # into a package of its own (such as qt6-qpa-plugins, which libqt6gui6 only
   # recommends) gets that package named, or an install without recommended packages
   # would leave a panel that cannot open a window.
-  if(TARGET Qt6::QXcbIntegrationPlugin AND TARGET Qt6::Gui)
-    get_target_property(xcb_plugin Qt6::QXcbIntegrationPlugin LOCATION)
+  # (Debian's Qt defines no targets of its plugins: the plugin is looked up as a file.)
+  if(TARGET Qt6::Gui)
+    find_file(TARVIX_QT_XCB_PLUGIN libqxcb.so
+              PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms" NO_DEFAULT_PATH)
+    set(xcb_plugin "${TARVIX_QT_XCB_PLUGIN}")
     get_target_property(gui_library Qt6::Gui LOCATION)
     set(owners)
     foreach(file IN ITEMS "${xcb_plugin}" "${gui_library}")
@@ -131,7 +134,8 @@ if(NOT WIN32)
     list(GET owners 0 plugin_package)
     list(GET owners 1 gui_package)
     if(plugin_package STREQUAL "?")
-      message(WARNING "No Debian package owns ${xcb_plugin}: the package names no Qt platform plugin")
+      message(WARNING "Qt's X11 platform plugin (${xcb_plugin}) is in no Debian package "
+                      "of this machine: the package's dependencies name none")
     elseif(NOT plugin_package STREQUAL gui_package)
       set(CPACK_DEBIAN_PACKAGE_DEPENDS "${plugin_package}")
     endif()
