@@ -106,8 +106,8 @@ for run in "validate --no-net --explain $metainfo" "validate-tree --no-net --exp
 done
 # The metadata names the desktop entry it launches by the entry's file name, its own
 # id and that name without ".desktop".
-id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo" 2>/dev/null | head -n 1)
-launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo" 2>/dev/null)
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo" 2>/dev/null | head -n 1 || true)
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo" 2>/dev/null || true)
 [ "$launchable" = "$id.desktop" ] && [ -f "$x/usr/share/applications/$launchable" ] ||
   fault "the metadata's id $id and launchable $launchable name no desktop entry of the package"
 
@@ -117,8 +117,8 @@ if [ -f "$changelog" ]; then
   zcat "$changelog" >"$work/changelog"
   [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
     fault "the changelog's newest entry is not $version"
-  changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)
-  release=$(grep -o '<release [^>]*>' "$metainfo" 2>/dev/null | head -n 1)
+  changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F || true)
+  release=$(grep -o '<release [^>]*>' "$metainfo" 2>/dev/null | head -n 1 || true)
   [[ "$release" == *"version=\"$version\""* && "$release" == *"date=\"$changelog_date\""* ]] ||
     fault "the metadata's newest release ($release) is not $version of $changelog_date, as the changelog's"
 fi
@@ -138,7 +138,7 @@ for exe in tarvix-panel tarvix-sim; do
   file=$x/usr/share/man/man1/$exe.1.gz
   [ -f "$file" ] && [ -x "$x/usr/bin/$exe" ] || continue
   zcat "$file" | sed 's/\\-/-/g' | awk 'tag { print; tag = 0 } /^\.TP/ { tag = 1 }' >"$work/$exe.entries"
-  "$x/usr/bin/$exe" --help | options >"$work/$exe.options"
+  "$x/usr/bin/$exe" --help | options >"$work/$exe.options" || true
   [ -s "$work/$exe.options" ] || fault "$exe --help names no option"
   while read -r option; do
     grep -qE -- "(^|[^a-zA-Z0-9-])$option([^a-zA-Z0-9-]|\$)" "$work/$exe.entries" ||
@@ -146,7 +146,7 @@ for exe in tarvix-panel tarvix-sim; do
   done <"$work/$exe.options"
 done
 if [ -f "$work/tarvix-sim.entries" ]; then
-  for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/tarvix-sim.entries" | sort -u); do
+  for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/tarvix-sim.entries" | sort -u || true); do
     grep -qxF -- "$option" "$work/tarvix-sim.options" ||
       fault "tarvix-sim(1) has an entry for $option, which tarvix-sim --help does not list"
   done
@@ -174,7 +174,7 @@ done
 grep -qE '(^|, )libc6 \(>= ' <<<"$depends" || fault "Depends names libc6 without a version"
 # Qt loads its platform plugin at run time, unseen by the two above: the package that
 # holds the X11 one (xcb) on this machine must be named, recommended is not enough.
-plugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n 1)
+plugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n 1 || true)
 plugin_package=${plugin%%:*}
 if [ -z "$plugin_package" ]; then
   fault "no package of this machine holds Qt's X11 platform plugin (libqxcb.so)"
@@ -212,8 +212,10 @@ done
 # --- the packaged programs at work -------------------------------------------------------
 "$x/usr/bin/tarvix-sim" --help >/dev/null || fault "tarvix-sim --help fails"
 "$x/usr/bin/tarvix-panel" --help >/dev/null || fault "tarvix-panel --help fails"
+step=$(date +%s)
 mkdir "$work/run"
 panel_session "$work/run" "$work/run" "$x/usr/bin"
+echo "== The packaged panel against the packaged station, with this machine's libraries ($(seconds "$step") s)"
 
 # --- dpkg in a throw-away root -----------------------------------------------------------
 r=$work/root

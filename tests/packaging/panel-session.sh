@@ -49,7 +49,7 @@ panel_session() {
   if [ "$polls" -ge 2 ]; then
     # The main window: the panel's window class, the model in its caption, mapped.
     window=$(DISPLAY=$(cat "$dir/display") XAUTHORITY=$dir/xauth xwininfo -root -tree 2>/dev/null |
-             awk '/\("tarvix-panel" "tarvix-panel"\)/ && /RV-20/ { print $1; exit }')
+             awk '/\("tarvix-panel" "tarvix-panel"\)/ && /RV-20/ { print $1; exit }' || true)
     if [ -z "$window" ]; then
       fault "the panel polls, but shows no window captioned for the RV-20"
     elif ! DISPLAY=$(cat "$dir/display") XAUTHORITY=$dir/xauth xwininfo -id "$window" |
@@ -59,7 +59,7 @@ panel_session() {
     kill -TERM "$panel"
     for _ in $(seq 100); do kill -0 "$panel" 2>/dev/null || break; sleep 0.1; done
     wait "$xvfb" 2>/dev/null || true
-    last=$(grep '^<< ' "$dir/unit.log" | tail -n 2 | tr '\n' '|')
+    last=$(grep '^<< ' "$dir/unit.log" | tail -n 2 | tr '\n' '|' || true)
     [ "$last" = "<< ;LC:TOP 2|<< ;LC:EN 0|" ] ||
       fault "the panel did not end with TOP 2 and EN 0 (last: $last)"
   else
