@@ -1,7 +1,9 @@
 # What an operator installs: the files beside the executables, and CPack's packages.
 #
 #   Linux:   cpack -G DEB   the panel, the simulated station, a desktop entry with its
-#                           icon, a sample configuration and README.Debian
+#                           icon, AppStream metadata, manual pages, a sample
+#                           configuration, README.Debian, the copyright file and the
+#                           changelog
 #   Windows: cpack -G NSIS  an installer of the panel with the Qt and MinGW DLLs and the
 #                           Qt plugins it needs, a Start-menu entry, an uninstaller and a
 #                           sample configuration; `cmake --install` alone gives the same
@@ -24,8 +26,12 @@ set(CPACK_STRIP_FILES ON)
 if(NOT WIN32)
   include(GNUInstallDirs)
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tarvix-panel)
-  install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel.desktop
+  # The desktop entry is named by the AppStream id (com.tarvix.panel), as the metadata's
+  # launchable names it.
+  install(FILES ${TARVIX_PACKAGING_DIR}/com.tarvix.panel.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${TARVIX_PACKAGING_DIR}/com.tarvix.panel.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   # Bitmaps of the icon for desktops and menus that draw no SVG, rendered from it.
@@ -50,15 +56,90 @@ if(NOT WIN32)
   install(FILES ${TARVIX_PACKAGING_DIR}/tarvix-panel.ini DESTINATION ${doc_dir}/examples)
   install(FILES ${TARVIX_PACKAGING_DIR}/README.Debian DESTINATION ${doc_dir})
 
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvix Panel maintainers <maintainers@tarvix.example>")
+
+  # What Debian asks of every package: a machine-readable copyright file, made from the
+  # LICENSE file (its copyright line and its licence text, each paragraph of the text
+  # indented and a lone "." between them), and the changelog and the manual pages
+  # compressed as Debian compresses them (gzip -9n: neither name nor time inside, so
+  # every build gives the same bytes).
+  set(deb_docs ${CMAKE_BINARY_DIR}/debian-docs)
+  file(READ ${CMAKE_SOURCE_DIR}/LICENSE license)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+  if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)\n")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c) YEARS HOLDER\" line")
+  endif()
+  set(TARVIX_COPYRIGHT "${CMAKE_MATCH_1}")
+  string(FIND "${license}" "Permission is hereby granted" text_start)
+  if(text_start LESS 0)
+    message(FATAL_ERROR "LICENSE holds no MIT licence text")
+  endif()
+  string(SUBSTRING "${license}" ${text_start} -1 license_text)
+  string(STRIP "${license_text}" license_text)
+  string(REGEX REPLACE "\n\n+" "\n.\n" license_text "${license_text}")
+  string(REPLACE "\n" "\n " license_text " ${license_text}")
+  set(TARVIX_LICENSE_TEXT "${license_text}")
+  set(TARVIX_MAINTAINER "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
+  configure_file(${TARVIX_PACKAGING_DIR}/copyright.in ${deb_docs}/copyright @ONLY)
+  install(FILES ${deb_docs}/copyright DESTINATION ${doc_dir})
+
+  find_program(TARVIX_GZIP gzip REQUIRED)
+  set(compressed)
+  foreach(source IN ITEMS changelog man/tarvix-panel.1 man/tarvix-sim.1)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${deb_docs}/${name}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${TARVIX_PACKAGING_DIR}/${source} ${deb_docs}/${name}
+      COMMAND ${TARVIX_GZIP} -9nf ${deb_docs}/${name}
+      DEPENDS ${TARVIX_PACKAGING_DIR}/${source}
+      COMMENT "Compressing ${name}"
+      VERBATIM)
+    list(APPEND compressed ${deb_docs}/${name}.gz)
+  endforeach()
+  add_custom_target(tarvix_deb_docs ALL DEPENDS ${compressed})
+  install(FILES ${deb_docs}/changelog.gz DESTINATION ${doc_dir})
+  install(FILES ${deb_docs}/tarvix-panel.1.gz ${deb_docs}/tarvix-sim.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvix Panel maintainers <maintainers@tarvix.example>")
   set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The libraries the executables link, with their versions, as dpkg-shlibdeps finds
   # them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The panel opens its window through Qt's platform plugin for X11 (xcb), which Qt loads
+  # at run time, so dpkg-shlibdeps does not see it: the package that holds it is named
+  # here, as this machine's dpkg knows it. Debian 12 keeps the plugin in libqt6gui6
+  # itself, which shlibdeps names already (with its version); a release that moves it
+  # into a package of its own (such as qt6-qpa-plugins, which libqt6gui6 only
+  # recommends) gets that package named, or an install without recommended packages
+  # would leave a panel that cannot open a window.
+  # (Debian's Qt defines no targets of its plugins: the plugin is looked up as a file.)
+  if(TARGET Qt6::Gui)
+    find_file(TARVIX_QT_XCB_PLUGIN libqxcb.so
+              PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms" NO_DEFAULT_PATH)
+    set(xcb_plugin "${TARVIX_QT_XCB_PLUGIN}")
+    get_target_property(gui_library Qt6::Gui LOCATION)
+    set(owners)
+    foreach(file IN ITEMS "${xcb_plugin}" "${gui_library}")
+      execute_process(COMMAND dpkg-query -S "${file}" OUTPUT_VARIABLE owner
+                      RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+      string(REGEX REPLACE "[:,].*" "" owner "${owner}")
+      if(failed OR owner STREQUAL "")
+        set(owner "?")
+      endif()
+      list(APPEND owners "${owner}")
+    endforeach()
+    list(GET owners 0 plugin_package)
+    list(GET owners 1 gui_package)
+    if(plugin_package STREQUAL "?")
+      message(WARNING "Qt's X11 platform plugin (${xcb_plugin}) is in no Debian package "
+                      "of this machine: the package's dependencies name none")
+    elseif(NOT plugin_package STREQUAL gui_package)
+      set(CPACK_DEBIAN_PACKAGE_DEPENDS "${plugin_package}")
+    endif()
+  endif()
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "The panel finds the station on a serial port, reads its identity, shapes its
 window for the model, polls its status every second and turns every operator

@@ -3,29 +3,46 @@
 #
 #   check-deb.sh PACKAGE.deb
 #
-# - its contents: the two executables, the desktop entry and its icons, the sample
-#   configuration (the README's example, byte for byte) and README.Debian, all under
-#   /usr;
-# - its dependencies: the package of every library the executables link is named;
+# - its contents: the two executables, the desktop entry and its icons, the AppStream
+#   metadata, the manual pages, the sample configuration (the README's example, byte
+#   for byte), README.Debian, the copyright file and the changelog, all under /usr;
+# - lintian reports nothing on it, and appstreamcli validate nothing on its metadata
+#   (alone, and with the desktop entry it launches);
+# - one version and one date throughout: the package's, the changelog's newest entry,
+#   the metadata's newest release, the manual pages;
+# - each manual page names every option its program's --help lists (and the station's
+#   names no other);
+# - its dependencies: the package of every library the executables link is named, and
+#   the package of Qt's X11 platform plugin, which Qt loads at run time;
 # - the desktop entry passes desktop-file-validate and names what the package holds;
 # - it tells how to reach serial ports (the dialout group);
-# - the packaged panel, under a virtual display, finds the packaged station, polls it,
-#   and on SIGTERM sends "TOP 2" and "EN 0" last;
-# - dpkg installs it into a throw-away root and removes it again, leaving nothing.
+# - the packaged panel, under a virtual display, opens its window, finds the packaged
+#   station, polls it, and on SIGTERM sends "TOP 2" and "EN 0" last;
+# - dpkg installs it into a throw-away root and removes it again, leaving nothing;
+# - apt installs it without recommended packages into a throw-away minimal Debian
+#   (debian-root.sh makes its base once, in a cache outside the clone; in-root.sh), the
+#   installed panel does the same against the installed station there, and apt's purge
+#   leaves nothing of it.
 # Every fault found is named; the status is 1 when there is any.
 set -euo pipefail
 deb=$(realpath "$1")
-root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvix-check-deb.XXXXXX")
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  # The Debian root holds no mounts once its namespace is gone; --one-file-system in
+  # case one outlived it all the same.
+  rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
 faults=0
 fault() { echo "check-deb: $*" >&2; faults=$((faults + 1)); }
+# shellcheck source=panel-session.sh
+. "$here/panel-session.sh"
+seconds() { echo $(( $(date +%s) - $1 )); }
 
 echo "== Package: $(basename "$deb")"
 dpkg-deb --field "$deb"
@@ -41,12 +58,17 @@ sed 's/^/  /' "$work/contents"
 expected=(
   ./usr/bin/tarvix-panel
   ./usr/bin/tarvix-sim
-  ./usr/share/applications/tarvix-panel.desktop
+  ./usr/share/applications/com.tarvix.panel.desktop
+  ./usr/share/metainfo/com.tarvix.panel.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/tarvix-panel.svg
   ./usr/share/icons/hicolor/48x48/apps/tarvix-panel.png
   ./usr/share/icons/hicolor/256x256/apps/tarvix-panel.png
+  ./usr/share/man/man1/tarvix-panel.1.gz
+  ./usr/share/man/man1/tarvix-sim.1.gz
   ./usr/share/doc/tarvix-panel/examples/tarvix-panel.ini
   ./usr/share/doc/tarvix-panel/README.Debian
+  ./usr/share/doc/tarvix-panel/copyright
+  ./usr/share/doc/tarvix-panel/changelog.gz
 )
 for path in "${expected[@]}"; do
   grep -qxF "$path" "$work/contents" || fault "missing $path"
@@ -58,6 +80,77 @@ if grep -e '/local/' -e '/build' "$work/contents"; then fault "build or local pa
 mkdir "$work/x"
 dpkg-deb -x "$deb" "$work/x"
 x=$work/x
+version=$(dpkg-deb -f "$deb" Version)
+
+# --- lintian and AppStream -----------------------------------------------------------
+# Whatever lintian shows (errors and warnings) is a fault; so is any error, warning or
+# note of appstreamcli's. lintian names its tags' reasons with --info.
+step=$(date +%s)
+lintian_status=0
+# (Its temporary files, which it leaves behind, go with the work folder.)
+mkdir "$work/lintian-tmp"
+TMPDIR=$work/lintian-tmp lintian "$deb" >"$work/lintian.txt" 2>"$work/lintian.err" || lintian_status=$?
+if [ "$lintian_status" -ne 0 ] || [ -s "$work/lintian.txt" ]; then
+  sed 's/^/  lintian: /' "$work/lintian.txt" "$work/lintian.err" >&2
+  fault "lintian reports on the package (status $lintian_status; above; lintian --info explains)"
+else
+  echo "== lintian: nothing to report ($(seconds "$step") s)"
+fi
+metainfo=$x/usr/share/metainfo/com.tarvix.panel.metainfo.xml
+for run in "validate --no-net --explain $metainfo" "validate-tree --no-net --explain $x"; do
+  # shellcheck disable=SC2086
+  if ! appstreamcli $run >"$work/appstream.txt" 2>&1 || grep -qE '^[EWI]: ' "$work/appstream.txt"; then
+    sed 's/^/  appstreamcli: /' "$work/appstream.txt" >&2
+    fault "appstreamcli ${run%% *} reports (above)"
+  fi
+done
+# The metadata names the desktop entry it launches by the entry's file name, its own
+# id and that name without ".desktop".
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo" 2>/dev/null | head -n 1 || true)
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo" 2>/dev/null || true)
+[ "$launchable" = "$id.desktop" ] && [ -f "$x/usr/share/applications/$launchable" ] ||
+  fault "the metadata's id $id and launchable $launchable name no desktop entry of the package"
+
+# --- one version, one date -------------------------------------------------------------
+changelog=$x/usr/share/doc/tarvix-panel/changelog.gz
+if [ -f "$changelog" ]; then
+  zcat "$changelog" >"$work/changelog"
+  [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+    fault "the changelog's newest entry is not $version"
+  changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F || true)
+  release=$(grep -o '<release [^>]*>' "$metainfo" 2>/dev/null | head -n 1 || true)
+  [[ "$release" == *"version=\"$version\""* && "$release" == *"date=\"$changelog_date\""* ]] ||
+    fault "the metadata's newest release ($release) is not $version of $changelog_date, as the changelog's"
+fi
+for page in tarvix-panel tarvix-sim; do
+  file=$x/usr/share/man/man1/$page.1.gz
+  [ -f "$file" ] || continue
+  [ "$(zcat "$file" | sed -n 's/^\.TH .*"Tarvix Panel \([^"]*\)".*/\1/p')" = "$version" ] ||
+    fault "the manual page $page(1) is not of version $version"
+done
+
+# --- the manual pages and the programs' own usage --------------------------------------
+# Each option that --help lists has an entry of its own in the program's manual page
+# (it is in the tag line of a .TP paragraph), and each long option that has an entry
+# in the station's page is one that the station takes.
+options() { grep -oE -- '(^|[ ,[])--?[a-z][a-z-]*' | sed 's/^[ ,[]//' | sort -u; }
+for exe in tarvix-panel tarvix-sim; do
+  file=$x/usr/share/man/man1/$exe.1.gz
+  [ -f "$file" ] && [ -x "$x/usr/bin/$exe" ] || continue
+  zcat "$file" | sed 's/\\-/-/g' | awk 'tag { print; tag = 0 } /^\.TP/ { tag = 1 }' >"$work/$exe.entries"
+  "$x/usr/bin/$exe" --help | options >"$work/$exe.options" || true
+  [ -s "$work/$exe.options" ] || fault "$exe --help names no option"
+  while read -r option; do
+    grep -qE -- "(^|[^a-zA-Z0-9-])$option([^a-zA-Z0-9-]|\$)" "$work/$exe.entries" ||
+      fault "$exe(1) has no entry for $option, which $exe --help lists"
+  done <"$work/$exe.options"
+done
+if [ -f "$work/tarvix-sim.entries" ]; then
+  for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/tarvix-sim.entries" | sort -u || true); do
+    grep -qxF -- "$option" "$work/tarvix-sim.options" ||
+      fault "tarvix-sim(1) has an entry for $option, which tarvix-sim --help does not list"
+  done
+fi
 
 # --- dependencies ----------------------------------------------------------------------
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -79,6 +172,16 @@ for exe in "$x/usr/bin/tarvix-panel" "$x/usr/bin/tarvix-sim"; do
 done
 # Versions come from the libraries' symbols files, as dpkg-shlibdeps gives them.
 grep -qE '(^|, )libc6 \(>= ' <<<"$depends" || fault "Depends names libc6 without a version"
+# Qt loads its platform plugin at run time, unseen by the two above: the package that
+# holds the X11 one (xcb) on this machine must be named, recommended is not enough.
+plugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n 1 || true)
+plugin_package=${plugin%%:*}
+if [ -z "$plugin_package" ]; then
+  fault "no package of this machine holds Qt's X11 platform plugin (libqxcb.so)"
+else
+  grep -qxF "$plugin_package" "$work/depends" ||
+    fault "Qt's X11 platform plugin comes with $plugin_package, which Depends does not name"
+fi
 
 # --- serial port access ----------------------------------------------------------------
 grep -q 'adduser <user> dialout' <<<"$(dpkg-deb -f "$deb" Description)" ||
@@ -87,7 +190,7 @@ grep -q 'adduser <user> dialout' "$x/usr/share/doc/tarvix-panel/README.Debian" 2
   fault "README.Debian does not tell how to join the dialout group"
 
 # --- desktop entry and sample ------------------------------------------------------------
-desktop=$x/usr/share/applications/tarvix-panel.desktop
+desktop=$x/usr/share/applications/com.tarvix.panel.desktop
 if [ -f "$desktop" ]; then
   desktop-file-validate "$desktop" || fault "desktop-file-validate refuses the desktop entry"
   exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
@@ -109,37 +212,10 @@ done
 # --- the packaged programs at work -------------------------------------------------------
 "$x/usr/bin/tarvix-sim" --help >/dev/null || fault "tarvix-sim --help fails"
 "$x/usr/bin/tarvix-panel" --help >/dev/null || fault "tarvix-panel --help fails"
-"$x/usr/bin/tarvix-sim" --model RV-20 --link "$work/COM1" --verbose >/dev/null 2>"$work/unit.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -L "$work/COM1" ] && break; sleep 0.1; done
-printf '[General]\nSerialPortPattern=%s/COM{n}\n' "$work" >"$work/panel.ini"
-# The panel's own process id, for the signal: xvfb-run would not pass one on.
-TARVIX_CONFIG=$work/panel.ini xvfb-run -a sh -c 'echo $$ >"$0"; exec "$1"' \
-  "$work/panel.pid" "$x/usr/bin/tarvix-panel" >"$work/panel.txt" 2>&1 &
-xvfb=$!
-pids+=($xvfb)
-for _ in $(seq 100); do [ -s "$work/panel.pid" ] && break; sleep 0.1; done
-panel=$(cat "$work/panel.pid" 2>/dev/null || echo "$xvfb")
-pids+=($panel)
-polls=0
-for _ in $(seq 300); do
-  polls=$(grep -c '^<< ;LC:SS?$' "$work/unit.log" || true)
-  [ "$polls" -ge 2 ] && break
-  kill -0 "$panel" 2>/dev/null || break
-  sleep 0.1
-done
-if [ "$polls" -ge 2 ]; then
-  kill -TERM "$panel"
-  for _ in $(seq 100); do kill -0 "$panel" 2>/dev/null || break; sleep 0.1; done
-  wait "$xvfb" 2>/dev/null || true
-  last=$(grep '^<< ' "$work/unit.log" | tail -n 2 | tr '\n' '|')
-  [ "$last" = "<< ;LC:TOP 2|<< ;LC:EN 0|" ] ||
-    fault "the packaged panel did not end with TOP 2 and EN 0 (last: $last)"
-else
-  fault "the packaged panel did not poll the packaged station"
-  cat "$work/panel.txt" >&2
-  tail -n 20 "$work/unit.log" >&2
-fi
+step=$(date +%s)
+mkdir "$work/run"
+panel_session "$work/run" "$work/run" "$x/usr/bin"
+echo "== The packaged panel against the packaged station, with this machine's libraries ($(seconds "$step") s)"
 
 # --- dpkg in a throw-away root -----------------------------------------------------------
 r=$work/root
@@ -161,6 +237,21 @@ else
   fault "dpkg -i failed"
 fi
 sed 's/^/  dpkg: /' "$work/dpkg.log"
+
+# --- apt in a throw-away Debian --------------------------------------------------------
+step=$(date +%s)
+if bash "$here/debian-root.sh" >"$work/debian-root.txt" 2>&1; then
+  grep -v '^DEBIAN_ROOT=' "$work/debian-root.txt" || true
+  base=$(sed -n 's/^DEBIAN_ROOT=//p' "$work/debian-root.txt" | tail -n 1)
+  cp -a "$base" "$work/debian"
+  echo "== A fresh copy of the minimal Debian ($(seconds "$step") s in all so far)"
+  unshare --mount --propagation private bash "$here/in-root.sh" "$work/debian" "$deb" ||
+    fault "the package failed as apt installs it into a minimal Debian (above)"
+  echo "== apt in a throw-away Debian: $(seconds "$step") s"
+else
+  cat "$work/debian-root.txt" >&2
+  fault "no minimal Debian to install the package into (debian-root.sh failed)"
+fi
 
 if [ "$faults" -gt 0 ]; then
   echo "check-deb: $faults fault(s) in $(basename "$deb")" >&2
