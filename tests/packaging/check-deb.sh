@@ -30,11 +30,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvix-check-deb.XXXXXX")
 pids=()
+# The minimal Debian is made, copied, entered and removed as root: through sudo for
+# anyone else.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   # The Debian root holds no mounts once its namespace is gone; --one-file-system in
   # case one outlived it all the same.
+  [ ! -d "$work/debian" ] || "${as_root[@]}" rm -rf --one-file-system "$work/debian"
   rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
@@ -240,12 +245,15 @@ sed 's/^/  dpkg: /' "$work/dpkg.log"
 
 # --- apt in a throw-away Debian --------------------------------------------------------
 step=$(date +%s)
-if bash "$here/debian-root.sh" >"$work/debian-root.txt" 2>&1; then
+if [ ${#as_root[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+  fault "installing into a minimal Debian needs root or sudo"
+elif "${as_root[@]}" env ${TARVIX_DEBIAN_ROOT_CACHE:+TARVIX_DEBIAN_ROOT_CACHE="$TARVIX_DEBIAN_ROOT_CACHE"} \
+       bash "$here/debian-root.sh" >"$work/debian-root.txt" 2>&1; then
   grep -v '^DEBIAN_ROOT=' "$work/debian-root.txt" || true
   base=$(sed -n 's/^DEBIAN_ROOT=//p' "$work/debian-root.txt" | tail -n 1)
-  cp -a "$base" "$work/debian"
+  "${as_root[@]}" cp -a "$base" "$work/debian"
   echo "== A fresh copy of the minimal Debian ($(seconds "$step") s in all so far)"
-  unshare --mount --propagation private bash "$here/in-root.sh" "$work/debian" "$deb" ||
+  "${as_root[@]}" unshare --mount --propagation private bash "$here/in-root.sh" "$work/debian" "$deb" ||
     fault "the package failed as apt installs it into a minimal Debian (above)"
   echo "== apt in a throw-away Debian: $(seconds "$step") s"
 else

@@ -66,8 +66,9 @@ if in_root apt-get purge -y -q tarvix-panel >"$r/tmp/purge.log" 2>&1; then
     [ -d "$r$path" ] && continue  # the folders Debian's own packages share
     [ ! -e "$r$path" ] || fault "left behind after apt purge: $path"
   done <"$r/tmp/files"
-  [ -z "$(in_root dpkg-query -W -f='${Status}' tarvix-panel 2>/dev/null | grep -v not-installed)" ] ||
+  if in_root dpkg-query -W -f='${Status}\n' tarvix-panel 2>/dev/null | grep -qv ' not-installed$'; then
     fault "dpkg still records tarvix-panel after apt purge"
+  fi
 else
   sed 's/^/  apt: /' "$r/tmp/purge.log" >&2
   fault "apt purge tarvix-panel failed"

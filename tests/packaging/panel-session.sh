@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The packaged panel at work against the packaged station, under a virtual display:
 # the panel must open its window for the model the station names, find the station on
 # COM1, poll it, and on SIGTERM send "TOP 2" and "EN 0" last. Sourced by check-deb.sh
