@@ -34,7 +34,16 @@ pids=()
 # anyone else.
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+in_root=""
 cleanup() {
+  # unshare waits out SIGTERM: SIGKILL ends it, and so everything in the root.
+  if [ -n "$in_root" ]; then
+    if [ ${#as_root[@]} -eq 0 ]; then
+      kill -KILL "$in_root" 2>/dev/null || true
+    else
+      sudo pkill -KILL -P "$in_root" 2>/dev/null || true
+    fi
+  fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   # The Debian root holds no mounts once its namespace is gone; --one-file-system in
@@ -43,6 +52,8 @@ cleanup() {
   rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
+# A signal ends the check through the clean-up too.
+trap 'exit 143' TERM INT HUP
 faults=0
 fault() { echo "check-deb: $*" >&2; faults=$((faults + 1)); }
 # shellcheck source=panel-session.sh
@@ -253,8 +264,15 @@ elif "${as_root[@]}" env ${TARVIX_DEBIAN_ROOT_CACHE:+TARVIX_DEBIAN_ROOT_CACHE="$
   base=$(sed -n 's/^DEBIAN_ROOT=//p' "$work/debian-root.txt" | tail -n 1)
   "${as_root[@]}" cp -a "$base" "$work/debian"
   echo "== A fresh copy of the minimal Debian ($(seconds "$step") s in all so far)"
-  "${as_root[@]}" unshare --mount --propagation private bash "$here/in-root.sh" "$work/debian" "$deb" ||
-    fault "the package failed as apt installs it into a minimal Debian (above)"
+  # Mounts and processes of their own: whatever ends the check, the end of unshare ends
+  # every process in the root (--kill-child, the first of a process namespace), and
+  # with the last of them the mounts go.
+  "${as_root[@]}" unshare --mount --propagation private --pid --fork --kill-child \
+    bash "$here/in-root.sh" "$work/debian" "$deb" &
+  in_root=$!
+  pids+=("$in_root")
+  wait "$in_root" || fault "the package failed as apt installs it into a minimal Debian (above)"
+  in_root=""
   echo "== apt in a throw-away Debian: $(seconds "$step") s"
 else
   cat "$work/debian-root.txt" >&2

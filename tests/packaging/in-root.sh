@@ -6,12 +6,13 @@
 # station, both run inside that root (panel-session.sh); then apt's purge, which must
 # leave none of the package's files.
 #
-#   unshare --mount --propagation private in-root.sh ROOT PACKAGE.deb
+#   unshare --mount --propagation private --pid --fork --kill-child in-root.sh ROOT PACKAGE.deb
 #
-# ROOT is a copy that may be changed at will. check-deb.sh runs this in a mount
-# namespace of its own, so that what it mounts into the copy (a pseudo-terminal
-# instance, /proc) is gone with the namespace, whatever ends the run. Every fault
-# found is named; the status is 1 when there is any.
+# ROOT is a copy that may be changed at will. check-deb.sh runs this in a mount and a
+# process namespace of its own, so that what it mounts into the copy (a
+# pseudo-terminal instance, /proc) and what it starts there are gone with them,
+# whatever ends the run. Every fault found is named; the status is 1 when there is
+# any.
 set -euo pipefail
 r=$(realpath "$1")
 deb=$(realpath "$2")
@@ -22,6 +23,7 @@ cleanup() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 faults=0
 fault() { echo "check-deb (apt in a Debian root): $*" >&2; faults=$((faults + 1)); }
 # shellcheck source=panel-session.sh
