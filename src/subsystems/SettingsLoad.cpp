@@ -38,13 +38,15 @@ void SettingsLoad::Initialize(std::function<void()> finished) {
     return;
   }
   shell.SetStatusTimerEnabled(false);
-  context_.Comm.CommandsInhibited = true;
   if (hooks_.LoadRunning) hooks_.LoadRunning(true);
   PassResult start;
   start.Identity = context_.State.Identity;
   start.Traits = context_.State.Traits;
   context_.Link.PostFor(
       [pass = std::move(start), query = hooks_.QueryAFSettings](Communication& comm) mutable {
+        // From the pass's first line on: what a job before it sends (a recall's "LR")
+        // still goes out.
+        comm.CommandsInhibited = true;
         pass.Replies = QueryUnit(comm, pass.Identity, pass.Traits, [&pass, &query, &comm] {
           if (query) pass.AutoFocus = query(comm);
         });

@@ -111,6 +111,26 @@ TEST_F(ThreadedPanel, EscapeReachesTheWireAheadOfAPollWaitingOnASilentUnit) {
   StopsAheadOfASilentPoll(true);
 }
 
+TEST_F(ThreadedPanel, ARecallChosenDuringAPollGoesOutAfterIt) {
+  auto& unit = StartThreaded("RV-40");
+  form->Link().Post([](Communication& comm) { comm.Port().SetResponseTime(400); });
+  unit.setSilent(true);
+  unit.clearTranscript();
+  ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:SS?"); }, 5000));
+  form->View().RecallItems[0]->trigger();
+  unit.setSilent(false);
+  const bool recalled = RunUntil([&] { return Has(unit.transcript(), ";LC:LR 1"); }, 15000);
+  std::string all;
+  for (const auto& l : unit.transcript()) all += l + " ";
+  ASSERT_TRUE(recalled) << all;
+  const auto lines = unit.transcript();
+  const auto poll = std::find(lines.begin(), lines.end(), ";LC:SS?");
+  const auto recall = std::find(lines.begin(), lines.end(), ";LC:LR 1");
+  EXPECT_LT(poll, recall) << "the recall waits for the poll's end";
+  form->StatusTimer.stop();
+  EXPECT_TRUE(Settle());
+}
+
 TEST_F(ThreadedPanel, TheExitLinesAreTheLastOnTheWire) {
   auto& unit = StartThreaded("RV-20");
   form->View().Exit1->trigger();
