@@ -6,7 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "decide/ModelProfile.h"
-#include "decide/ProbeSequence.h"
+#include "decide/ProbeReplies.h"
 #include "decide/SettingReplies.h"
 #include "decide/SettingsPlan.h"
 #include "link/LineFormat.h"

@@ -35,7 +35,8 @@
 #include "subsystems/LaserUnlock.h"
 #include "subsystems/RecipeMenu.h"
 #include "subsystems/ScreenCapture.h"
-#include "decide/ProbeSequence.h"
+#include "link/Discovery.h"
+#include "subsystems/ProbeSequence.h"
 #include "decide/ZAxisRules.h"
 
 namespace tarvix {

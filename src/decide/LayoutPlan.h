@@ -11,7 +11,7 @@
 // only the visibility changes.
 //
 // The steps, in the order of the pass (each after the exchange it depends on, see
-// ProbeSequence.h):
+// ProbeReplies.h):
 //
 //   every unit    caption and System Information labels, Magnification "1";
 //                 "Service Window" menu item ("SEC")
@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "decide/ModelProfile.h"
-#include "decide/ProbeSequence.h"
+#include "decide/ProbeReplies.h"
 #include "link/DeviceIdentity.h"
 #include "link/ModelTraits.h"
 #include "decide/StatusWords.h"

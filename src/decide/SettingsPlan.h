@@ -1,6 +1,6 @@
 #pragma once
 // The unit's settings as the panel shows them, decided without the window: from the
-// replies of a configuration pass (ProbeSequence.h), the plan says what each control
+// replies of a configuration pass (ProbeReplies.h), the plan says what each control
 // shows, which last accepted values the entry fields fall back to, and the energy state
 // after the pass. Plain C++; SettingsApply fills the window from it.
 //
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "decide/EnergyRules.h"
-#include "decide/ProbeSequence.h"
+#include "decide/ProbeReplies.h"
 #include "link/DeviceIdentity.h"
 #include "link/ModelTraits.h"
 

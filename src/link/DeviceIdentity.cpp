@@ -1,10 +1,7 @@
 #include "link/DeviceIdentity.h"
 
-#include "link/CVComPort.h"
-#include "link/Communication.h"
 #include "link/LineFormat.h"
 #include "link/ModelTraits.h"
-#include "link/platform/Clock.h"
 
 namespace tarvix {
 namespace {
@@ -49,38 +46,6 @@ void ParseIdentityReply(const std::string& reply, DeviceIdentity& id) {
   // A slit text that does not start with a number leaves the slit size as it was;
   // the rest of the identity stands.
   if (const auto size = ToDouble(id.SlitText.substr(0, 3))) id.SlitSize = *size;
-}
-
-void ParseIDN(Communication& comm, DeviceIdentity& identity) {
-  ParseIdentityReply(comm.QueryDevice("ID"), identity);
-}
-
-bool FindDevice(TCVComPort& port, Communication& comm, DeviceIdentity& identity,
-                const std::function<void()>& clearTerminal,
-                const std::function<void(int comNumber)>& asking) {
-  port.SetBaud(57600);
-  port.SetEndOfResponse("\r");
-  port.SetAllowEvents(false);
-  port.SetShowErrors(false);
-  port.SetResponseTime(100);
-  for (int n = 1; n <= 100; ++n) {
-    if (comm.Stopping() || comm.Cutting()) break;
-    port.SetPort(n);
-    if (!port.Open()) continue;
-    if (asking) asking(n);
-    platform::PauseMs(100);
-    if (comm.QueryDevice("ID").empty()) {
-      port.Close();
-      continue;
-    }
-    ParseIDN(comm, identity);
-    if (IsSupportedModel(identity.Model)) {
-      if (clearTerminal) clearTerminal();
-      return true;
-    }
-    port.Close();
-  }
-  return false;
 }
 
 }  // namespace tarvix

@@ -31,15 +31,4 @@ bool IsSupportedModel(const std::string& model);
 // their values, as do all fields after a serial that is not an integer.
 void ParseIdentityReply(const std::string& reply, DeviceIdentity& identity);
 
-// Queries "ID" and parses the reply into the identity.
-void ParseIDN(Communication& comm, DeviceIdentity& identity);
-
-// Scans COM1 to COM100 for a supported unit. On success the port stays open on the
-// unit's number, the identity holds the unit's identity and clearTerminal has run.
-// On failure the port is closed with its number at 100. `asking` hears of each port that
-// opened, before its "ID" goes out. A stop or the panel's end ends the scan.
-bool FindDevice(TCVComPort& port, Communication& comm, DeviceIdentity& identity,
-                const std::function<void()>& clearTerminal,
-                const std::function<void(int comNumber)>& asking = {});
-
 }  // namespace tarvix

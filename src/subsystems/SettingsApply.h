@@ -10,7 +10,7 @@
 
 #include "decide/AutoFocusRules.h"
 
-#include "decide/ProbeSequence.h"
+#include "subsystems/ProbeSequence.h"
 #include "decide/SettingsPlan.h"
 
 class QMainWindow;

@@ -6,7 +6,7 @@
 
 #include "subsystems/LayoutApply.h"
 #include "subsystems/PanelContext.h"
-#include "decide/ProbeSequence.h"
+#include "subsystems/ProbeSequence.h"
 #include "decide/SettingsPlan.h"
 #include "link/CVComPort.h"
 #include "link/Communication.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "decide/ProbeSequence.h"
+#include "decide/ProbeReplies.h"
 #include "link/DeviceIdentity.h"
 #include "link/ModelTraits.h"
 

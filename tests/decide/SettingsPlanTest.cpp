@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "decide/ProbeSequence.h"
+#include "decide/ProbeReplies.h"
 #include "decide/SettingReplies.h"
 
 namespace tarvix {

@@ -14,6 +14,7 @@
 #include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/DeviceIdentity.h"
+#include "link/Discovery.h"
 #include "support/ComFolder.h"
 #include "support/ScriptedDialogService.h"
 

@@ -30,6 +30,7 @@ using testing::TempDir;
 // tarvix-sim running with its standard output (and error) on a pipe.
 class SimProcess {
  public:
+  pid_t pid() const { return pid_; }
   explicit SimProcess(const std::vector<std::string>& args) {
     int out[2];
     if (::pipe(out) != 0) return;
@@ -153,6 +154,18 @@ TEST(SimExecutable, InterruptEndsItCleanlyToo) {
   EXPECT_FALSE(Exists(link));
 }
 
+// The pseudo-terminal devices a process holds open (its master, ptmx, or any slave).
+std::vector<std::string> PtyDescriptorsOf(pid_t pid) {
+  std::vector<std::string> held;
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    const auto target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target == "/dev/ptmx" || target.rfind("/dev/pts/", 0) == 0) held.push_back(target);
+  }
+  return held;
+}
+
 TEST(SimExecutable, HangsUpOnANamedLine) {
   TempDir dir;
   const std::string link = dir.file("ttyS2");
@@ -174,7 +187,10 @@ TEST(SimExecutable, HangsUpOnANamedLine) {
   }
   EXPECT_EQ(said, (std::vector<std::string>{"<< ;LC:PM?", ">> 0<CR>", "<< ;LC:SS?", ">> (hung up)"}));
   EXPECT_FALSE(Exists(link));
-  EXPECT_FALSE(PtyClient(slave).ok());
+  // The station lets go of the pseudo-terminal: it holds no descriptor of it any more.
+  // (Whether the freed /dev/pts number opens says nothing: a test beside this one may
+  // have been given the same number meanwhile.)
+  EXPECT_EQ(PtyDescriptorsOf(sim.pid()), std::vector<std::string>{}) << "still held after the hang-up";
   EXPECT_EQ(sim.stop(SIGTERM), 0);
 }
 

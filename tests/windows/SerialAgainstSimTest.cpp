@@ -20,6 +20,7 @@
 #include "link/CommLog.h"
 #include "link/Communication.h"
 #include "link/DeviceIdentity.h"
+#include "link/Discovery.h"
 #include "link/PortMap.h"
 #include "link/platform/SerialHandle.h"
 

@@ -1,11 +1,11 @@
-#include "decide/ProbeSequence.h"
+#include "subsystems/ProbeSequence.h"
 
 #include <stdexcept>
 
-#include "decide/EnergyRules.h"
 
 #include "decide/ModelProfile.h"
 #include "link/Communication.h"
+#include "link/Discovery.h"
 #include "link/LineFormat.h"
 
 namespace tarvix {
@@ -28,16 +28,11 @@ std::string QueryText(Communication& comm, const std::string& command) {
   return comm.LastReplyCut() ? reply + "..." : reply;
 }
 
-int ReadInteger(const std::string& query, const std::string& setting, const std::string& reply) {
-  if (const auto value = ToInt32(reply)) return *value;
-  throw SettingReadError(query, setting, reply, kExpectWholeNumber);
-}
-
 void QueryEnergyMode(Communication& comm, ProbeReplies& replies) {
   EnergyModeReplies energy;
   energy.Reply = QueryText(comm, "EM");
   if (!LacksCommand(energy.Reply)) {
-    energy.Mode = ReadInteger("EM", "energy mode", energy.Reply);
+    energy.Mode = ReadSettingInteger("EM", "energy mode", energy.Reply);
     energy.Trial = SendUninhibited(comm, "EM 1");
     if (!LacksCommand(energy.Trial)) SendUninhibited(comm, "EM " + std::to_string(energy.Mode));
   }
@@ -55,7 +50,7 @@ PolarizationReplies QueryPolarization(Communication& comm) {
   PolarizationReplies polarization;
   polarization.Reply = QueryText(comm, "PA");
   if (!LacksCommand(polarization.Reply))
-    polarization.Value = ReadInteger("PA", "polarization", polarization.Reply);
+    polarization.Value = ReadSettingInteger("PA", "polarization", polarization.Reply);
   return polarization;
 }
 
@@ -108,7 +103,7 @@ void QueryCommonSettings(Communication& comm, const ModelTraits& traits, ProbeRe
   replies.CutSize = *cutSize;
 
   const std::string sa = QueryText(comm, "SA");
-  if (!LacksCommand(sa)) replies.AngleValue = ReadInteger("SA", "cut angle", sa);
+  if (!LacksCommand(sa)) replies.AngleValue = ReadSettingInteger("SA", "cut angle", sa);
   replies.Angle = sa;
 }
 
@@ -153,28 +148,9 @@ void RunSequence(Communication& comm, DeviceIdentity& identity, ModelTraits& tra
 
 }  // namespace
 
-int StrToInt(const std::string& reply) {
-  if (const auto value = ToInt32(reply)) return *value;
-  throw std::invalid_argument("'" + reply + "' is not a valid integer value");
-}
-
 void ReadIdentity(Communication& comm, DeviceIdentity& identity, ModelTraits& traits) {
   ParseIDN(comm, identity);
   traits = TraitsOf(identity.Model);
-}
-
-int RepRateLimitFromReply(const std::string& reply) {
-  if (LacksCommand(reply)) return kRepRateLimitUnknown;
-  return ReadInteger("RR:MAX", "repetition rate limit", reply);
-}
-
-std::optional<std::string> Rv10LevelReset(const std::string& wavelengths) {
-  // The energy rules' own command for these levels: every level 0 goes out as the
-  // wavelength set lists them.
-  EnergySettings zero;
-  ModelTraits rv10;
-  rv10.Family = ModelFamily::Rv10;
-  return SetEnergyLevel(zero, 0, rv10, false, wavelengths).Command;
 }
 
 ProbeReplies QueryUnit(Communication& comm, DeviceIdentity& identity, ModelTraits& traits,

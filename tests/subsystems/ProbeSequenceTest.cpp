@@ -2,7 +2,7 @@
 // out per model, the replies it hands back, and where a reply that does not convert
 // ends it, with the replies gathered before.
 
-#include "decide/ProbeSequence.h"
+#include "subsystems/ProbeSequence.h"
 
 #include <gtest/gtest.h>
 
