@@ -246,22 +246,22 @@ void TMainForm::ShowStartupStep(const std::string& step) {
 void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void()> chosen) {
   const platform::KeysHeld held = keys_ ? keys_() : platform::KeysHeld{};
   if (held.Space || commandLine.PickPort) {
-    const bool picked = ComPort.Pick();
-    if (ending_) return;
-    if (!picked) {
-      ExitApp();
-      return;
-    }
-    link_->Post([](Communication& comm) {
-      comm.Port().Open();
-      ConfigurePickedPort(comm.Port());
+    PickPort([this, chosen = std::move(chosen)](bool picked) {
+      if (ending_) return;
+      if (!picked) {
+        ExitApp();
+        return;
+      }
+      link_->Post([](Communication& comm) {
+        comm.Port().Open();
+        ConfigurePickedPort(comm.Port());
+      });
+      chosen();
     });
-    chosen();
     return;
   }
   if (held.LeftShift || commandLine.Demo) {
-    EnterDemoMode(true);
-    if (!ending_) chosen();
+    EnterDemoMode(true, std::move(chosen));
     return;
   }
   struct Found {
@@ -300,8 +300,7 @@ void TMainForm::NoDeviceFound(std::function<void()> chosen) {
     return;
   }
   if (keys_ && keys_().LeftShift) {
-    EnterDemoMode(false);
-    if (!ending_) chosen();
+    EnterDemoMode(false, std::move(chosen));
     return;
   }
   ExitApp();
@@ -315,12 +314,26 @@ void TMainForm::ConfigurePickedPort(TCVComPort& port) {
   port.SetResponseTime(5000);
 }
 
-void TMainForm::EnterDemoMode(bool pickPort) {
+void TMainForm::EnterDemoMode(bool pickPort, std::function<void()> entered) {
   dialogs_.Show("Entering Demo Mode");
   Flags.DemoMode = true;
   StatusTimer.stop();
+  const auto enter = [this, entered = std::move(entered)](bool) {
+    if (!ending_ && entered) entered();
+  };
   // The picker only sets the number the poll and the commands will use.
-  if (pickPort) ComPort.Pick();
+  if (pickPort) PickPort(enter);
+  else enter(false);
+}
+
+void TMainForm::PickPort(std::function<void(bool picked)> done) {
+  // The scan opens every port: on the link worker. The picker is the window's.
+  link_->PostFor([](Communication& comm) { return comm.Port().ScanPorts(); },
+                 [this, done = std::move(done)](const std::vector<int>& ports) {
+                   const std::optional<int> choice = ComPort.PickFrom(ports);
+                   if (choice) link_->Post([n = *choice](Communication& comm) { comm.Port().SetPort(n); });
+                   done(choice.has_value());
+                 });
 }
 
 void TMainForm::LoadRunning(bool running) {

@@ -132,7 +132,10 @@ class TMainForm : public QMainWindow,
   static void ConfigurePickedPort(TCVComPort& port);
   // A termination signal has stopped the exchanges: runs the exit now. True when so.
   bool EndIfStopping();
-  void EnterDemoMode(bool pickPort);
+  void EnterDemoMode(bool pickPort, std::function<void()> entered);
+  // The port picker: the scan on the link worker, then the choice; `done` hears whether
+  // a port was picked.
+  void PickPort(std::function<void(bool picked)> done);
   // Start-up's choice of the station: picked port, demo mode or discovery; `chosen` runs
   // once there is one, otherwise start-up has ended the program (exit or restart).
   void ChooseStation(const CommandLine& commandLine, std::function<void()> chosen);

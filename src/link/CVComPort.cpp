@@ -292,32 +292,36 @@ bool TCVComPort::WriteRaw(const std::uint8_t* bData, unsigned bSize) {
 
 bool TCVComPort::Pick() {
   FPickPortDlg = true;
+  const std::optional<int> choice = PickFrom(ScanPorts());
+  if (choice) FPortNumber = *choice;
+  FPickPortDlg = false;
+  return choice.has_value();
+}
+
+std::vector<int> TCVComPort::ScanPorts() {
   const bool savedShowErrors = FShowErrors;
   const std::int32_t savedPort = FPortNumber;
   FShowErrors = false;
-  std::vector<std::string> items;
+  std::vector<int> found;
   for (int n = 1; n <= 100; ++n) {
     FPortNumber = n;
-    if (Open()) items.push_back("COM" + std::to_string(n));
+    if (Open()) found.push_back(n);
   }
   Close();
   FShowErrors = savedShowErrors;
   FPortNumber = savedPort;
+  return found;
+}
 
-  const std::string current = "COM" + std::to_string(savedPort);
-  const auto found = std::find(items.begin(), items.end(), current);
-  const int selected = found == items.end() ? -1 : static_cast<int>(found - items.begin());
-
-  bool picked = false;
-  if (dialogs_) {
-    const std::optional<int> choice = dialogs_->PickPort(items, selected);
-    if (choice && *choice >= 0 && *choice < static_cast<int>(items.size())) {
-      FPortNumber = std::stoi(items[static_cast<std::size_t>(*choice)].substr(3));
-      picked = true;
-    }
-  }
-  FPickPortDlg = false;
-  return picked;
+std::optional<int> TCVComPort::PickFrom(const std::vector<int>& ports) const {
+  std::vector<std::string> items;
+  for (int n : ports) items.push_back("COM" + std::to_string(n));
+  const auto found = std::find(ports.begin(), ports.end(), FPortNumber);
+  const int selected = found == ports.end() ? -1 : static_cast<int>(found - ports.begin());
+  if (!dialogs_) return std::nullopt;
+  const std::optional<int> choice = dialogs_->PickPort(items, selected);
+  if (!choice || *choice < 0 || *choice >= static_cast<int>(ports.size())) return std::nullopt;
+  return ports[static_cast<std::size_t>(*choice)];
 }
 
 }  // namespace tarvix

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "link/PortMap.h"
 #include "link/platform/SerialHandle.h"
@@ -95,6 +97,10 @@ class TCVComPort {
   bool Write(const std::string& sData);
   bool WriteRaw(const std::uint8_t* bData, unsigned bSize);
   bool Pick();
+  // Pick in its two halves: the scan (on the link worker: it opens every port) and the
+  // picker (on the window's thread), which returns the COM number chosen, if any.
+  std::vector<int> ScanPorts();
+  std::optional<int> PickFrom(const std::vector<int>& ports) const;
 
  private:
   void Reopen();
