@@ -79,6 +79,16 @@ std::vector<std::string> DeferredQueue::TakeAll() {
   return commands;
 }
 
+void DeferredQueue::DropSupersededByStop() {
+  if (QueueRawMode) return;  // raw lines go out exactly as typed
+  std::vector<std::string> kept;
+  for (std::string& command : TakeAll()) {
+    if (SupersededByStop(command)) host_.Tell("\"" + command + "\" not sent: a stop came after it.");
+    else kept.push_back(std::move(command));
+  }
+  PutBack(kept);
+}
+
 void DeferredQueue::SendQueued() {
   // Raw or prefixed is decided once for the whole drain.
   const bool raw = QueueRawMode;

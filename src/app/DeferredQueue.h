@@ -57,6 +57,9 @@ class DeferredQueue {
 
   // Empties the queue into the caller's hands (a stop sends it ahead of itself).
   std::vector<std::string> TakeAll();
+  // Takes the fire and arm commands out of the queue (a stop to a unit of unknown state
+  // goes ahead of them, so they must not follow it), each told to the operator.
+  void DropSupersededByStop();
 
   int Count() const { return count_; }
   bool HasRoom() const { return count_ < kCapacity; }

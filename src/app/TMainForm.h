@@ -119,6 +119,7 @@ class TMainForm : public QMainWindow,
   void QueuedRawLineToPort(const std::string& line) override;
   bool QueueHasRoom() const override { return Queue.HasRoom(); }
   QueuedCommands TakeQueuedCommands() override;
+  void DropSupersededByStop() override { Queue.DropSupersededByStop(); }
   void SetTaskTimerEnabled(bool enabled) override;
   void QueueFull(const std::string& command) override;
   // ResultPoster: a job's result, applied on this thread in the one place for errors.

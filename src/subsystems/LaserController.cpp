@@ -132,6 +132,7 @@ void LaserController::SendStop(const std::string& command, bool& unconfirmed) {
   // a fire or arm command queued before it is not sent at all.
   QueuedCommands before;
   if (context_.State.StatusKnown) before = context_.Commands.TakeQueuedCommands();
+  else context_.Commands.DropSupersededByStop();
   context_.Link.PostStopFor(
       [command, before = std::move(before)](Communication& comm) {
         for (const std::string& line : before.Commands) {

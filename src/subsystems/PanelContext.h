@@ -61,6 +61,8 @@ class CommandSink {
   // What waits in the queue, taken out of it: a stop to an answering unit sends it first,
   // in the operator's order, then itself.
   virtual QueuedCommands TakeQueuedCommands() = 0;
+  // A stop goes ahead of what waits: the fire and arm commands among it are dropped.
+  virtual void DropSupersededByStop() = 0;
 };
 
 // What only the shell can do.

@@ -13,6 +13,9 @@
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
 #include "widgets/LaserGroup.h"
+#include "widgets/TPlusSpinEdit.h"
+#include "widgets/TurretGroup.h"
+#include "widgets/ZAxisGroup.h"
 
 namespace tarvix::test {
 namespace {
@@ -129,6 +132,27 @@ TEST_F(ThreadedPanel, ARecallChosenDuringAPollGoesOutAfterIt) {
   EXPECT_LT(poll, recall) << "the recall waits for the poll's end";
   form->StatusTimer.stop();
   EXPECT_TRUE(Settle());
+}
+
+TEST_F(ThreadedPanel, WhileTheSettingsLoadTheControlsThatSendAreGreyedAndTheStopsAreNot) {
+  auto& unit = StartThreaded("RV-20");
+  form->StatusTimer.stop();
+  ASSERT_TRUE(Settle());
+  QWidget* repRate = form->View().Lasergrp->RepRateAdj;
+  QWidget* zStop = form->View().ZAxisgrp->ZStopbtn;
+  QWidget* turretStop = form->View().Turretgrp->Button1;
+  ASSERT_TRUE(repRate->isEnabled());
+  unit.setSlowReply(std::chrono::milliseconds(40));
+  form->View().Refresh1->trigger();
+  ASSERT_FALSE(form->Link().Idle()) << "the load runs behind the window";
+  EXPECT_FALSE(repRate->isEnabled()) << "a change now would be overwritten by the load";
+  EXPECT_FALSE(form->View().Refresh1->isEnabled());
+  EXPECT_TRUE(zStop->isEnabled());
+  EXPECT_TRUE(turretStop->isEnabled());
+  unit.setSlowReply(std::chrono::milliseconds(0));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(repRate->isEnabled()) << "given back once the load is through";
+  EXPECT_TRUE(form->View().Refresh1->isEnabled());
 }
 
 TEST_F(ThreadedPanel, TheExitLinesAreTheLastOnTheWire) {

@@ -203,6 +203,36 @@ TEST_F(Laser, APollThatSeesTheLaserEnabledTicksTheBoxAndSendsNothing) {
   EXPECT_EQ(Sent(unit), std::vector<std::string>{});
 }
 
+TEST_F(Laser, AStopToAnAnsweringUnitFollowsWhatWasQueuedBeforeItAndToAnUnknownOneGoesFirst) {
+  auto& unit = StartWith(sim::SimConfig::forModel("RV-40"));
+  form->Comm.SendCommand("EN 1");
+  Poll();
+  ASSERT_TRUE(Group().LaserEnableBtn->isChecked());
+
+  // Answering: the operator's order holds, the stop last.
+  unit.clearTranscript();
+  form->QueuedCommandToPort("RR 20");
+  Group().LaserEnableBtn->click();  // unticked: "EN 0" through the stop lane
+  EXPECT_EQ(Sent(unit), (std::vector<std::string>{";LC:RR 20", ";LC:EN 0"}));
+  Drain();
+  EXPECT_EQ(Sent(unit), (std::vector<std::string>{";LC:RR 20", ";LC:EN 0"})) << "nothing twice";
+
+  // Unknown state: the stop goes first, and a fire or arm command queued before it is
+  // not sent at all; the terminal says so. Anything else still goes.
+  form->Comm.SendCommand("EN 1");
+  Poll();
+  Poll();  // the first poll after a click settles the pending toggle
+  ASSERT_TRUE(Group().LaserEnableBtn->isChecked());
+  unit.clearTranscript();
+  form->QueuedCommandToPort("FL 2");
+  form->QueuedCommandToPort("RR 30");
+  form->State.StatusKnown = false;
+  Group().LaserEnableBtn->click();
+  Drain();
+  EXPECT_EQ(Sent(unit), (std::vector<std::string>{";LC:EN 0", ";LC:RR 30"}));
+  EXPECT_TRUE(form->ResponseList()->toPlainText().contains("\"FL 2\" not sent: a stop came after it."));
+}
+
 TEST_F(Laser, FireFollowsThePulseModeAndTheUnit) {
   sim::SimConfig config = sim::SimConfig::forModel("RV-40");
   auto& unit = StartWith(config);
