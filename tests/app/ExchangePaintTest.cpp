@@ -3,6 +3,8 @@
 // poll that waits on a silent unit; and the exit's "EN 0" is still the last line.
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
 #include "widgets/LaserGroup.h"
+#include "widgets/SystemStatusGroup.h"
 #include "widgets/TPlusSpinEdit.h"
 #include "widgets/TurretGroup.h"
 #include "widgets/ZAxisGroup.h"
@@ -153,6 +156,26 @@ TEST_F(ThreadedPanel, WhileTheSettingsLoadTheControlsThatSendAreGreyedAndTheStop
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(repRate->isEnabled()) << "given back once the load is through";
   EXPECT_TRUE(form->View().Refresh1->isEnabled());
+}
+
+TEST_F(ThreadedPanel, APollAStopCutsShortShowsNothingOfWhatItDidNotRead) {
+  auto& unit = StartThreaded("RV-20");
+  form->Link().Post([](Communication& comm) { comm.SendCommand("EN 1"); });
+  ASSERT_TRUE(RunUntil([&] { return Laser().LaserEnableBtn->isChecked(); }, 5000));
+  const QString before = form->View().SystemStatusGrp->SystemStatuslbl->text();
+  // A late unit: each reply takes longer than a stop's grace.
+  unit.setSlowReply(std::chrono::milliseconds(300));
+  unit.clearTranscript();
+  ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:ZSS?"); }, 5000)) << "a poll has begun";
+  Laser().LaserEnableBtn->click();  // unticked: "EN 0" through the stop lane
+  ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:EN 0"); }, 5000));
+  form->StatusTimer.stop();
+  unit.setSlowReply(std::chrono::milliseconds(0));
+  ASSERT_TRUE(Settle());
+  const auto lines = unit.transcript();
+  EXPECT_FALSE(Has(lines, ";LC:SS?")) << "the rest of the poll was dropped";
+  EXPECT_EQ(form->View().SystemStatusGrp->SystemStatuslbl->text(), before)
+      << "the unit was not silent: the cut poll is not read as no reply";
 }
 
 TEST_F(ThreadedPanel, TheExitLinesAreTheLastOnTheWire) {
