@@ -124,6 +124,11 @@ void PtyServer::hangUp() {
   stop();
 }
 
+bool PtyServer::plugBackIn() {
+  const std::string link = linkPath_;
+  return start(link);
+}
+
 void PtyServer::closeDevice() {
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);

@@ -59,6 +59,10 @@ class PtyServer {
   // The unit goes away: the pseudo-terminal is closed and the link removed, so the
   // device disappears under an open client. Returns when it is done.
   void hangUp();
+  // The unit comes back after a hang-up: a new pseudo-terminal linked at the same path,
+  // the station as it was (a laser that fired still fires). False when it is still
+  // serving or the pseudo-terminal cannot be made.
+  bool plugBackIn();
 
   bool running() const { return running_.load(); }
   bool hungUp() const { return hungUp_.load(); }

@@ -37,6 +37,7 @@
 #include "subsystems/ScreenCapture.h"
 #include "link/Discovery.h"
 #include "subsystems/ProbeSequence.h"
+#include "decide/LaserRules.h"
 #include "decide/ZAxisRules.h"
 
 namespace tarvix {
@@ -255,6 +256,10 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
       link_->Post([](Communication& comm) {
         comm.Port().Open();
         ConfigurePickedPort(comm.Port());
+        // The unit on the picked port, identified, and its laser made safe first.
+        DeviceIdentity unit;
+        tarvix::ParseIDN(comm, unit);
+        if (!unit.Model.empty()) MakeLaserSafe(comm, TraitsOf(unit.Model));
       });
       chosen();
     });
@@ -276,6 +281,8 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
         found.Any = FindDevice(comm.Port(), comm, found.Identity, {}, [this](int n) {
           link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); });
         });
+        // Whatever ran the unit before may have left its laser firing.
+        if (found.Any) MakeLaserSafe(comm, TraitsOf(found.Identity.Model));
         return found;
       },
       [this, chosen = std::move(chosen)](const Found& found) {
@@ -438,8 +445,10 @@ void TMainForm::ExitApp() {
   // The exit lines go through the stop lane, ahead of whatever still waits, and are
   // the last lines on the wire.
   const bool silent = poll_->LastPollTimedOut;
+  // A firing laser stops before the turret moves.
+  const bool firing = laser_->FiringActive || (State.StatusKnown && Reports(State.SystemStatus, Masks.LaserActive));
   link_->PostStopFor(
-      [stopJog, silent](Communication& comm) {
+      [stopJog, silent, firing](Communication& comm) {
         std::exception_ptr failure;
         // Each step runs even when the one before it failed: the laser's enable must go off.
         const auto step = [&failure](const std::function<void()>& line) {
@@ -451,7 +460,9 @@ void TMainForm::ExitApp() {
         };
         if (stopJog) step([&comm] { comm.SendStopCommand(kZStopCommand); });
         comm.BeginExitLines();
+        comm.CommandsInhibited = false;  // the exit lines go out whatever was running
         if (silent) comm.Port().SetResponseTime(kExitReplyFromSilentUnitMs);
+        if (firing) step([&comm] { comm.SendStopCommand("FL 0"); });
         step([&comm] {
           comm.SendCommand("TOP 2");
           platform::PauseMs(kPauseAfterExitCommandMs);

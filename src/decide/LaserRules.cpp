@@ -61,4 +61,12 @@ LaserLook LookOfLaser(bool firingActive, bool armedByUnit) {
 
 bool SupersededByStop(const std::string& command) { return command == "FL 2" || command == "EN 1"; }
 
+bool LaserMustStopAtConnect(const PollReading& status, ModelFamily family) {
+  if (status.State != ReplyState::Value) return true;
+  StatusMasks masks;
+  ApplyFamilyMasks(masks, family);
+  const auto word = static_cast<std::uint32_t>(status.Value);
+  return Reports(word, masks.LaserActive) || Reports(word, masks.LaserEnabled);
+}
+
 }  // namespace tarvix

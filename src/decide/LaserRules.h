@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "decide/PollRules.h"
 #include "decide/StatusWords.h"
 
 namespace tarvix {
@@ -63,5 +64,10 @@ constexpr bool Reports(std::uint32_t word, std::uint32_t mask) {
 // A command queued before a stop that fires or arms the laser ("FL 2", "EN 1") is not
 // sent after the stop: the operator's last word was to stop.
 bool SupersededByStop(const std::string& command);
+
+// At every connect, once the unit is identified: its laser, left enabled or firing by
+// whatever ran it before, is stopped ("FL 0", then "EN 0") before anything else goes
+// out. A word that cannot be read counts as a laser that may be firing.
+bool LaserMustStopAtConnect(const PollReading& status, ModelFamily family);
 
 }  // namespace tarvix

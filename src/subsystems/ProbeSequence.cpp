@@ -1,5 +1,9 @@
 #include "subsystems/ProbeSequence.h"
 
+#include "decide/LaserRules.h"
+#include "decide/PollRules.h"
+#include "link/CVComPort.h"
+
 #include <stdexcept>
 
 
@@ -151,6 +155,15 @@ void RunSequence(Communication& comm, DeviceIdentity& identity, ModelTraits& tra
 void ReadIdentity(Communication& comm, DeviceIdentity& identity, ModelTraits& traits) {
   ParseIDN(comm, identity);
   traits = TraitsOf(identity.Model);
+}
+
+bool MakeLaserSafe(Communication& comm, const ModelTraits& traits) {
+  const std::string reply = comm.QueryDevice("SS");
+  const PollReading status = ReadPollReply(reply, comm.Port().TimedOut(), comm.LastReplyCut());
+  if (!LaserMustStopAtConnect(status, traits.Family)) return false;
+  comm.SendStopCommand("FL 0");
+  comm.SendStopCommand("EN 0");
+  return true;
 }
 
 ProbeReplies QueryUnit(Communication& comm, DeviceIdentity& identity, ModelTraits& traits,

@@ -48,6 +48,11 @@ void ReadIdentity(Communication& comm, DeviceIdentity& identity, ModelTraits& tr
 // itself, in its place in the sequence.
 using AutoFocusReload = std::function<void()>;
 
+// The laser made safe at connect, right after the unit is identified: "SS?" and, when
+// its laser is (or may be) enabled or firing, "FL 0" then "EN 0". True when it was
+// stopped.
+bool MakeLaserSafe(Communication& comm, const ModelTraits& traits);
+
 // Runs the sequence above: the identity and its traits are refreshed first, and the
 // traits choose the rest. Errors do not propagate: the sequence stops at the exchange
 // that failed and the error comes back in Failure, with the replies gathered before it.

@@ -57,7 +57,13 @@ void SettingsLoad::Initialize(std::function<void()> finished) {
           comm.CommandsInhibited = false;
           comm.SendCommand("FL 0");
           pass.Closed = true;
+        } else if (pass.Replies.Failure && !pass.Cut && !pass.Stopping) {
+          // A pass that fails part-way leaves the laser stopped, as the exit does.
+          comm.SendStopCommand("FL 0");
+          comm.SendStopCommand("EN 0");
         }
+        // However it ended, the jobs after it send again.
+        comm.CommandsInhibited = false;
         return pass;
       },
       [this, finished = std::move(finished)](PassResult& pass) {

@@ -42,8 +42,12 @@ class ThreadedPanel : public PanelFixture {
     auto& unit = units.AddUnit(1, sim::SimConfig::forModel(model));
     MakeForm(LinkMode::Threaded);
     EXPECT_TRUE(Start());
-    // Start-up goes on behind the window: the load, then the first poll.
-    EXPECT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:SS?"); }, 10000));
+    // Start-up goes on behind the window: the laser made safe, the load, then the first
+    // poll.
+    EXPECT_TRUE(RunUntil([&] {
+      const auto lines = unit.transcript();
+      return std::count(lines.begin(), lines.end(), ";LC:SS?") >= 2 && form->StatusTimer.isActive();
+    }, 10000));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return unit;

@@ -95,6 +95,9 @@ class SettingsLoad : public PanelFixture {
     form = std::make_unique<TMainForm>(dialogs, relauncher, panelConfig, [] { return platform::KeysHeld{}; });
     EXPECT_TRUE(form->FormCreate({}));
     form->StatusTimer.stop();
+    // The connect made the laser safe ("FL 0", "EN 0"); the unit is armed again for the
+    // passes the tests run.
+    unit.withStation([](sim::SimStation& s) { s.handleLine(";LC:EN 1"); });
     unit.clearTranscript();
     return unit;
   }
@@ -455,7 +458,12 @@ TEST_F(SettingsLoad, APassEndedByAnUnreadableReplyNamesTheSettingAndThePanelGoes
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Error);
     EXPECT_NE(dialogs.shown[0].text.find(c.named), std::string::npos) << dialogs.shown[0].text;
-    EXPECT_EQ(unit.transcript().back(), ";LC:" + c.key) << "nothing after the reply it could not read";
+    // Nothing after the reply it could not read but the laser's stop: a pass that fails
+    // part-way leaves the laser stopped.
+    const auto lines = unit.transcript();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], ";LC:" + c.key);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{";LC:FL 0", ";LC:EN 0"}));
     c.shown(form->View());
     EXPECT_FALSE(form->Comm.CommandsInhibited);
     EXPECT_TRUE(form->StatusTimer.isActive());

@@ -58,6 +58,58 @@ class Operator : public PanelFixture {
   }
 };
 
+// Whatever ran the unit before (a panel that died, a unit that comes back after an
+// unplug) may have left its laser firing: once the unit is identified, the first thing
+// on the wire is to learn its state and stop it, before the settings load.
+TEST_F(Operator, AFiringUnitIsStoppedBeforeAnythingElseAtConnect) {
+  struct Case {
+    std::string model;
+    std::vector<std::string> before;  // what the unit was told before the panel came
+    bool stopped;
+  };
+  const std::vector<Case> cases = {
+      {"RV-40", {";LC:EN 1", ";LC:FL 2"}, true},
+      {"RV-20", {";LC:EN 1"}, true},
+      {"RV-30", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    ComFolder folder;
+    auto& unit = folder.AddUnit(1, sim::SimConfig::forModel(c.model));
+    unit.withStation([&](sim::SimStation& s) {
+      for (const auto& line : c.before) s.handleLine(line);
+    });
+    PanelConfig config;
+    config.Link = LinkMode::Inline;
+    config.Ports = folder.Ports();
+    TMainForm panel(dialogs, relauncher, config, [] { return platform::KeysHeld{}; });
+    ASSERT_TRUE(panel.FormCreate({}));
+    panel.StatusTimer.stop();
+    const auto lines = unit.transcript();
+    ASSERT_GE(lines.size(), 6u);
+    // Discovery's identity, then the state, then the stop; the load only after it.
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{";LC:ID?", ";LC:ID?", ";LC:SS?"}));
+    const std::vector<std::string> next(lines.begin() + 3, lines.begin() + 5);
+    if (c.stopped) EXPECT_EQ(next, (std::vector<std::string>{";LC:FL 0", ";LC:EN 0"}));
+    else EXPECT_EQ(next[0], ";LC:ID?") << "an idle laser is left alone";
+    EXPECT_FALSE(unit.withStation([](sim::SimStation& s) { return s.laserActive() || s.laserEnabled(); }));
+    EXPECT_FALSE(panel.View().Lasergrp->LaserEnableBtn->isChecked());
+  }
+}
+
+TEST_F(Operator, AtExitAFiringLaserStopsBeforeTheTurretMoves) {
+  auto& unit = StartShown("RV-20");
+  form->Comm.SendCommand("EN 1");
+  form->UpdateStatus();
+  Laser().FireStopbtn->click();
+  form->ProcessTasks();
+  ASSERT_EQ(Laser().FireStopbtn->text(), "Stop");
+  unit.clearTranscript();
+  form->ExitApp();
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:FL 0", ";LC:TOP 2", ";LC:EN 0"}));
+}
+
 TEST_F(Operator, EscapeStopsAFiringLaserAndDoesNothingOtherwise) {
   auto& unit = StartShown("RV-40");
   form->Comm.SendCommand("EN 1");
