@@ -78,6 +78,8 @@ class TCVComPort {
   // True when the last Read() met a reply longer than kTCVReplyCap and cut it.
   bool ReplyCut() const { return FCut; }
   bool Opened() const { return FPortHandle != nullptr; }
+  // Open, and the device still there (checked without a byte on the line).
+  bool Alive() { return Opened() && FPortHandle->CheckAlive(); }
   std::int32_t Port() const { return FPortNumber; }
   void SetPort(std::int32_t n);
   bool ShowErrors() const { return FShowErrors; }

@@ -8,7 +8,10 @@
 #include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/DialogService.h"
+#include "link/Discovery.h"
 #include "link/LineFormat.h"
+#include "link/ModelTraits.h"
+#include "subsystems/ProbeSequence.h"
 #include "link/LinkWorker.h"
 #include "link/ScopeExit.h"
 #include "widgets/CheckListBox.h"
@@ -24,6 +27,7 @@ void StatusPoll::ClearFaultLatches() {
 void StatusPoll::UpdateStatus(std::function<void()> finished) {
   PanelState& state = context_.State;
   PollPlan plan;
+  plan.Reconnect = LinkLost;
   plan.ZAxis = state.Traits.ZAxisFitted;
   plan.Turret = state.Traits.TurretQuery && state.Capabilities.TurretFitted;
   plan.Service = ServiceWindowVisible && ServiceWindowVisible();
@@ -42,8 +46,33 @@ void StatusPoll::UpdateStatus(std::function<void()> finished) {
 
 PollExchange StatusPoll::RunExchanges(Communication& comm, const PollPlan& plan) {
   PollExchange poll;
-  poll.PortOpen = comm.Port().Open();
-  if (!poll.PortOpen) return poll;
+  TCVComPort& port = comm.Port();
+  if (plan.Reconnect) {
+    // The unit is back when its device opens and it says who it is; its laser is made
+    // safe before anything else.
+    if (port.Open()) {
+      DeviceIdentity unit;
+      ParseIDN(comm, unit);
+      if (!unit.Model.empty()) {
+        MakeLaserSafe(comm, TraitsOf(unit.Model));
+        poll.Back = unit;
+      } else {
+        port.Close();
+      }
+    }
+    return poll;
+  }
+  // The port stays open from connect to exit: the poll asks the device whether it is
+  // still there instead of closing and reopening it (which would let go of the lock
+  // and pulse the modem lines of a real adapter).
+  if (!port.Opened()) {
+    poll.PortOpen = port.Open();
+    if (!poll.PortOpen) return poll;
+  } else if (!port.Alive()) {
+    port.Close();
+    poll.PortLost = true;
+    return poll;
+  }
   const auto ask = [&comm, &poll](const char* command) -> PollReading {
     if (poll.TimedOut || poll.Cut) return {};
     const std::string reply = comm.QueryDevice(command);
@@ -78,6 +107,11 @@ void StatusPoll::Apply(const PollExchange& poll) {
         {DialogButton::Yes, DialogButton::No});
     if (answer == DialogButton::Yes) context_.Shell.RestartApp();
     else context_.Shell.ExitApp();
+    return;
+  }
+  if (poll.PortLost) return ShowLinkLost();
+  if (LinkLost) {
+    if (poll.Back) LinkBack(*poll.Back);
     return;
   }
   // A stop went ahead of the rest of this poll: the next poll reads the unit anew.
@@ -140,6 +174,49 @@ void StatusPoll::ShowValues(const PollExchange& poll) {
     Refreshed(view.SystemStatusList);
   }
   MarkWhatWasNotRefreshed();
+}
+
+std::string StatusPoll::PortName() const {
+  const int n = context_.Port.Port();
+  return "COM" + std::to_string(n) + " (" + context_.Port.DevicePath(n) + ")";
+}
+
+void StatusPoll::ShowLinkLost() {
+  LinkLost = true;
+  const std::string text = PortName() + ": link lost at " + TimeStamp(std::chrono::system_clock::now()).substr(0, 8);
+  displays_.SystemStatus->setText(QString::fromStdString(text));
+  context_.Comm.Log().Append(text);
+  // Nothing now is known of the unit: every reading is stale, only the stops stay.
+  PanelState& state = context_.State;
+  state.StatusKnown = false;
+  refreshed_.clear();
+  MarkWhatWasNotRefreshed();
+  if (RefreshLaserControls) RefreshLaserControls(std::nullopt);
+}
+
+void StatusPoll::LinkBack(const DeviceIdentity& unit) {
+  PanelState& state = context_.State;
+  const bool same = unit.Model == state.Identity.Model && unit.SerialNumber == state.Identity.SerialNumber;
+  if (!same) {
+    const DialogButton answer = context_.Dialogs.Message(
+        DialogKind::Warning,
+        "A different unit answers on " + PortName() + ": " + unit.Model + ", serial " +
+            std::to_string(unit.SerialNumber) + " (the panel was showing " + state.Identity.Model +
+            ", serial " + std::to_string(state.Identity.SerialNumber) +
+            ").\n\nYes reads the new unit's settings; No ends the panel.",
+        {DialogButton::Yes, DialogButton::No});
+    if (answer != DialogButton::Yes) {
+      context_.Shell.ExitApp();
+      return;
+    }
+  }
+  LinkLost = false;
+  const std::string text = PortName() + ": link back at " + TimeStamp(std::chrono::system_clock::now()).substr(0, 8);
+  displays_.SystemStatus->setText(QString::fromStdString(text));
+  context_.Comm.Log().Append(text);
+  state.Identity = unit;
+  // A fresh settings load, as at start: the unit may have been changed meanwhile.
+  context_.Shell.Initialize();
 }
 
 void StatusPoll::MarkWhatWasNotRefreshed() {

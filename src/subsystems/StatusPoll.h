@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "decide/PollRules.h"
+#include "link/DeviceIdentity.h"
 #include "subsystems/ServiceController.h"
 
 class QLabel;
@@ -24,6 +25,7 @@ class Communication;
 
 // What one poll asks, decided on the window's thread from the model and the window.
 struct PollPlan {
+  bool Reconnect = false;  // the link is lost: look for the unit's return instead
   bool ZAxis = false;    // "ZSS", "ASS", "ZSC", "AFL"
   bool Turret = false;   // "TCT"
   bool Service = false;  // the service window's queries close the poll
@@ -33,6 +35,8 @@ struct PollPlan {
 // the poll asks nothing more; a poll that a stop cut short is applied not at all.
 struct PollExchange {
   bool PortOpen = true;
+  bool PortLost = false;                 // the open port's device has gone
+  std::optional<DeviceIdentity> Back;    // a unit answers again on the lost port
   bool Cut = false;
   bool TimedOut = false;
   std::optional<PollReading> Zss, Ass, Zsc, Afl, Tct;
@@ -71,6 +75,8 @@ class StatusPoll {
 
   // The last poll's query waited out its response time: the unit does not answer.
   bool LastPollTimedOut = false;
+  // The port's device went away; each poll looks for it to come back.
+  bool LinkLost = false;
 
   bool TemperatureFaultShown = false;
   bool CommErrorShown = false;
@@ -90,6 +96,12 @@ class StatusPoll {
   void Refreshed(QWidget* display) { refreshed_.push_back(display); }
   void MarkWhatWasNotRefreshed();
   void ReportOutage(Communication& comm, bool answered);
+  // The port's device went: told in the window and the log, the readings stale.
+  void ShowLinkLost();
+  // A unit answers again on the lost port: the same unit loads afresh, another is asked
+  // about first.
+  void LinkBack(const DeviceIdentity& unit);
+  std::string PortName() const;
   void AnnounceFaults();
   void Announce(std::uint32_t mask, bool& shown, const char* boxText, const char* logText);
 

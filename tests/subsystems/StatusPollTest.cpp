@@ -5,6 +5,12 @@
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include <thread>
+#include <iterator>
+#include <QPushButton>
+#include "widgets/SystemStatusGroup.h"
+#include "widgets/LaserGroup.h"
+#include "link/platform/SerialHandle.h"
 #include "widgets/CheckListBox.h"
 #include "subsystems/StatusPoll.h"
 
@@ -145,26 +151,97 @@ TEST_F(Poll, AnEdFamilyUnitTicksOkToFireAtBitTwoAndNothingForBitSixteen) {
   EXPECT_EQ(View().SystemStatusGrp->SystemStatusList->item(2)->text(), "Ok to Fire");
 }
 
-TEST_F(Poll, APortThatDisappearsOffersRestartOrExit) {
+// An unplugged unit is told within one poll, naming the port and its device, with no
+// box; the panel watches for it, and the same unit back (still firing) has its laser
+// stopped first and its settings loaded afresh; the log goes on in the same file.
+TEST_F(Poll, AnUnpluggedUnitIsToldAndTakenBackWhenItReturns) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
+  MakeForm();
+  ASSERT_TRUE(Start({"-log"}));
+  form->StatusTimer.stop();
+  unit.withStation([](sim::SimStation& s) {
+    s.handleLine(";LC:EN 1");
+    s.handleLine(";LC:FL 2");
+  });
+  form->UpdateStatus();
+  ASSERT_EQ(View().Lasergrp->FireStopbtn->text(), "Stop");
+
+  unit.hangUp();
+  form->UpdateStatus();
+  const QString lost = View().SystemStatusGrp->SystemStatuslbl->text();
+  EXPECT_TRUE(lost.startsWith("COM1 (" + QString::fromStdString(units.Ports().PathFor(1)) + "): link lost at "))
+      << lost.toStdString();
+  EXPECT_TRUE(dialogs.shown.empty()) << "no restart box";
+  EXPECT_FALSE(form->Ending());
+  EXPECT_TRUE(View().Lasergrp->FireStopbtn->isEnabled()) << "Stop stays usable";
+  form->UpdateStatus();  // still gone: the panel only watches
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  ASSERT_TRUE(unit.plugBackIn());
+  unit.clearTranscript();
+  form->UpdateStatus();
+  const auto lines = unit.transcript();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{";LC:ID?", ";LC:SS?", ";LC:FL 0", ";LC:EN 0"}))
+      << "identified, then the laser stopped before anything else";
+  EXPECT_EQ(lines[4], ";LC:ID?") << "then a fresh settings load";
+  EXPECT_EQ(lines.back(), ";LC:FL 0");
+  EXPECT_FALSE(unit.withStation([](sim::SimStation& s) { return s.laserActive() || s.laserEnabled(); }));
+  EXPECT_TRUE(View().SystemStatusGrp->SystemStatuslbl->text().contains("link back at"));
+  EXPECT_TRUE(dialogs.shown.empty());
+  unit.clearTranscript();
+  form->UpdateStatus();
+  EXPECT_EQ(unit.transcript(), std::vector<std::string>{";LC:SS?"}) << "polling again";
+
+  std::ifstream logFile(form->Log.Path());
+  const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  const auto lostAt = log.find("link lost at");
+  const auto backAt = log.find("link back at");
+  EXPECT_NE(lostAt, std::string::npos);
+  EXPECT_NE(backAt, std::string::npos);
+  EXPECT_LT(lostAt, backAt);
+}
+
+TEST_F(Poll, ADifferentUnitOnTheLostPortIsAskedAboutFirst) {
   for (DialogButton answer : {DialogButton::Yes, DialogButton::No}) {
     ComFolder folder;
     auto& unit = folder.AddUnit(1, sim::SimConfig::forModel("RV-40"));
-    PanelConfig panelConfig;
-    panelConfig.Link = LinkMode::Inline;
-    panelConfig.Ports = folder.Ports();
-    RecordingRelauncher launcher;
+    PanelConfig config;
+    config.Link = LinkMode::Inline;
+    config.Ports = folder.Ports();
     ScriptedDialogService boxes;
-    TMainForm panel(boxes, launcher, panelConfig, [] { return platform::KeysHeld{}; });
+    TMainForm panel(boxes, relauncher, config, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
+    panel.StatusTimer.stop();
     unit.hangUp();
+    panel.UpdateStatus();
+    sim::SimConfig other = sim::SimConfig::forModel("RV-30");
+    auto& second = folder.AddUnit(1, other);
     boxes.answers = {answer};
-    // Within one poll of the timer.
-    ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); }, 3000));
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Port no longer available, restart?"}));
-    EXPECT_EQ(boxes.shown[0].buttons, (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
-    EXPECT_TRUE(panel.Ending());
-    EXPECT_EQ(launcher.starts, answer == DialogButton::Yes ? 1 : 0);
+    panel.UpdateStatus();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("A different unit answers on COM1"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find("RV-30"), std::string::npos);
+    EXPECT_EQ(panel.Ending(), answer == DialogButton::No);
+    if (answer == DialogButton::Yes) EXPECT_EQ(panel.Identity.Model, "RV-30");
+    (void)second;
   }
+}
+
+// The port stays the panel's from connect to exit: another program that keeps trying
+// never gets it, however many polls go by.
+TEST_F(Poll, ThePortStaysLockedAcrossPolls) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
+  MakeForm();
+  ASSERT_TRUE(Start());
+  form->StatusTimer.stop();
+  const std::size_t opens = unit.opens().size();
+  for (int i = 0; i < 3; ++i) form->UpdateStatus();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the station's record of opens
+  EXPECT_EQ(unit.opens().size(), opens) << "a poll opened the device again";
+  EXPECT_EQ(platform::SerialHandle::OpenExclusive(units.Ports().PathFor(1)), nullptr)
+      << "another program gets the port";
 }
 
 TEST_F(Poll, AUnitWithoutProfileAnnouncesOnlyTheUseLimit) {

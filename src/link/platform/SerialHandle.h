@@ -41,6 +41,10 @@ class SerialHandle {
   virtual bool WaitReadable(int timeoutMs) = 0;
   // The device has gone away (a pulled adapter, a closed pseudo-terminal).
   virtual bool Vanished() const = 0;
+  // Asks the device, without reading or writing a byte, whether it is still there: the
+  // check a status poll makes instead of closing and reopening the port. False once it
+  // has gone (and Vanished() from then on).
+  virtual bool CheckAlive() = 0;
 };
 
 }  // namespace tarvix::platform

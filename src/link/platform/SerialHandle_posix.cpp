@@ -104,6 +104,19 @@ class PosixSerialHandle final : public SerialHandle {
 
   bool Vanished() const override { return vanished_; }
 
+  // A hang-up shows as POLLHUP with nothing left to read; an adapter that was pulled
+  // also fails tcgetattr with EIO, ENXIO or ENODEV.
+  bool CheckAlive() override {
+    if (vanished_) return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && BytesQueued() == 0) vanished_ = true;
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0 && (errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF)) {
+      vanished_ = true;
+    }
+    return !vanished_;
+  }
+
  private:
   int fd_;
   bool vanished_ = false;

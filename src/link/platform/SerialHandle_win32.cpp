@@ -108,6 +108,15 @@ class Win32SerialHandle final : public SerialHandle {
 
   bool Vanished() const override { return vanished_; }
 
+  // The communication-status calls fail once the device has gone (a pulled adapter).
+  bool CheckAlive() override {
+    if (vanished_) return false;
+    BytesQueued();
+    DWORD modem = 0;
+    if (!vanished_ && !GetCommModemStatus(handle_, &modem)) vanished_ = true;
+    return !vanished_;
+  }
+
  private:
   HANDLE handle_;
   bool vanished_ = false;
