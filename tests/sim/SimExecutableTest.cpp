@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -233,12 +234,13 @@ TEST(SimExecutable, WritesTheExchangesToATranscript) {
 // SIGUSR1 turns silence on and off while the station serves, and the record says where;
 // the silent station neither answers nor acts on a line. With --timestamps each exchange
 // comes after the time its line arrived, on the machine's clock, which a script reads
-// with date +%s.%N: inside the client's own window around the line.
+// with date +%s.%N: inside the client's own window around the line, and for an answer
+// that comes 300 ms late (--slow), at least that long before the client had it.
 TEST(SimExecutable, SignalTurnsSilenceOnAndOffAndTheRecordTimesEachLine) {
   TempDir dir;
   const std::string link = dir.file("ttyS5");
   const std::string transcript = dir.file("transcript.txt");
-  SimProcess sim({"--link", link, "--transcript", transcript, "--timestamps"});
+  SimProcess sim({"--link", link, "--transcript", transcript, "--timestamps", "--slow", "300"});
   ASSERT_EQ(sim.firstLine().rfind("/dev/pts/", 0), 0u);
   PtyClient c(link);
   ASSERT_TRUE(c.ok());
@@ -285,6 +287,11 @@ TEST(SimExecutable, SignalTurnsSilenceOnAndOffAndTheRecordTimesEachLine) {
     EXPECT_GE(stamps[i], windows[i].first - 1e-6) << i;
     EXPECT_LE(stamps[i], windows[i].second + 1e-6) << i;
   }
+  // The arrival, not the answer: the answered lines' replies went 300 ms after it.
+  for (const std::size_t answered : {0u, 2u})
+    EXPECT_LE(stamps[answered], windows[answered].second - 0.3 + 1e-3)
+        << std::fixed << std::setprecision(6) << "stamped " << stamps[answered] << ", the answer read at "
+        << windows[answered].second;
   EXPECT_EQ(sim.stop(SIGTERM), 0);
 }
 
