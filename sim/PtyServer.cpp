@@ -235,18 +235,17 @@ void PtyServer::handle(const std::string& line, Clock::time_point received) {
     return station_.handleLine(l);
   });
 
+  HeardLine heard{line, received, received, false};
   if (answer.kind == WireAnswer::Kind::HangUp) {
     hungUp_ = true;
     closeDevice();
     running_ = false;
   } else if (answer.kind == WireAnswer::Kind::Reply) {
     // The panel ends its lines with CR LF: two characters on the wire besides the line.
-    const auto written = writeAnswer(answer.bytes, faults, received, line.size() + 2);
+    heard.answered = writeAnswer(answer.bytes, faults, received, line.size() + 2);
+    heard.replied = true;
     std::lock_guard<std::mutex> lock(transcriptMutex_);
-    if (generation == recordGeneration_ && recordAt < record_.size()) {
-      record_[recordAt].answered = written;
-      record_[recordAt].replied = true;
-    }
+    if (generation == recordGeneration_ && recordAt < record_.size()) record_[recordAt] = heard;
   }
   if (stopping_) return;
 
@@ -255,12 +254,12 @@ void PtyServer::handle(const std::string& line, Clock::time_point received) {
     ++answered_;
   }
   transcriptChanged_.notify_all();
-  Observer observer;
+  TimedObserver observer;
   {
     std::lock_guard<std::mutex> lock(observerMutex_);
     observer = observer_;
   }
-  if (observer) observer(line, answer.kind == WireAnswer::Kind::Reply ? answer.bytes : std::string());
+  if (observer) observer(heard, answer.kind == WireAnswer::Kind::Reply ? answer.bytes : std::string());
 }
 
 PtyServer::Clock::time_point PtyServer::writeAnswer(const std::string& bytes, const WireFaults& faults,
@@ -432,6 +431,15 @@ void PtyServer::setPacing(bool pace) {
 }
 
 void PtyServer::setObserver(Observer observer) {
+  TimedObserver timed;
+  if (observer)
+    timed = [observer = std::move(observer)](const HeardLine& heard, const std::string& written) {
+      observer(heard.line, written);
+    };
+  setTimedObserver(std::move(timed));
+}
+
+void PtyServer::setTimedObserver(TimedObserver observer) {
   std::lock_guard<std::mutex> lock(observerMutex_);
   observer_ = std::move(observer);
 }

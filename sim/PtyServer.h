@@ -43,6 +43,8 @@ class PtyServer {
   // Called on the server thread after each line: the line and the bytes written (empty
   // when the unit stayed silent or hung up).
   using Observer = std::function<void(const std::string& line, const std::string& written)>;
+  // The same, with the line's times as record() keeps them.
+  using TimedObserver = std::function<void(const HeardLine& heard, const std::string& written)>;
 
   explicit PtyServer(SimConfig config = {}, SimStation::Clock clock = {});
   ~PtyServer();
@@ -112,6 +114,7 @@ class PtyServer {
   void setPacing(bool pace);
 
   void setObserver(Observer observer);
+  void setTimedObserver(TimedObserver observer);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -149,7 +152,7 @@ class PtyServer {
   mutable std::mutex transcriptMutex_;
   mutable std::condition_variable transcriptChanged_;
 
-  Observer observer_;
+  TimedObserver observer_;
   std::mutex observerMutex_;
 
   int master_ = -1;

@@ -72,7 +72,13 @@ std::string SimUsage() {
          "  --verbose            print every exchange on standard error\n"
          "  --transcript FILE    write every exchange to FILE as --verbose prints it, each\n"
          "                       one whole as soon as it is answered\n"
-         "  --help               this text\n";
+         "  --timestamps         in --verbose and --transcript, put before each exchange the\n"
+         "                       time its line arrived: \"@ SECONDS\", since 1970, to the\n"
+         "                       microsecond, on the machine's clock (as date +%s.%N)\n"
+         "  --help               this text\n"
+         "\n"
+         "SIGUSR1 turns silence (--silent) on and off while it serves; the record says\n"
+         "\"-- silent\" or \"-- answering\" from there on.\n";
 }
 
 SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
@@ -89,6 +95,7 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--no-em", false},    {"--no-pa", false},      {"--no-sa", false},      {"--no-tss", false},
       {"--no-rrmax", false}, {"--unlocked", false},   {"--silent", false},     {"--pace", false},
       {"--verbose", false},  {"--help", false},       {"-h", false},      {"--steady", false},
+      {"--timestamps", false},
   };
   std::vector<std::pair<std::string, std::string>> options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -205,6 +212,7 @@ SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     }
     else if (name == "--pace") out.wire.pace = true;
     else if (name == "--verbose") out.verbose = true;
+    else if (name == "--timestamps") out.timestamps = true;
     else if (name == "--transcript") {
       if (value.empty())
         out.error = "--transcript needs a file";

@@ -19,6 +19,7 @@ struct SimCommandLine {
   bool help = false;
   bool verbose = false;
   std::string transcript;  // file that receives every exchange (empty: none)
+  bool timestamps = false;  // each exchange of the record after the time its line arrived
   std::string error;  // set when the command line cannot be used
 };
 

@@ -2,9 +2,11 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,18 @@ std::string Visible(const std::string& s) {
   return out;
 }
 
+// "@ SECONDS" and a newline: when a line arrived, on the machine's clock, to the
+// microsecond. The unit times its lines on the steady clock; the difference to now is
+// carried over to the machine's clock, which a script reads too (date +%s.%N).
+std::string ArrivalStamp(std::chrono::steady_clock::time_point arrived) {
+  const auto ago = std::chrono::steady_clock::now() - arrived;
+  const auto at = std::chrono::system_clock::now() - std::chrono::duration_cast<std::chrono::system_clock::duration>(ago);
+  const long long us = std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count();
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "@ %lld.%06lld\n", us / 1000000, us % 1000000);
+  return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,11 +61,12 @@ int main(int argc, char** argv) {
 
   // The signals are taken by sigwait below; block them before the server thread exists
   // so that it inherits the mask.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   // The transcript is opened before the link exists, so that whoever waits for the link
   // finds the file there too.
@@ -63,19 +78,29 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The record is written from the server thread (the exchanges) and from this one (a
+  // change of silence), each piece whole.
+  std::mutex recordMutex;
+  const bool recording = cl.verbose || transcript.is_open();
+  const auto record = [&](const std::string& text) {
+    std::lock_guard<std::mutex> lock(recordMutex);
+    if (cl.verbose) std::cerr << text << std::flush;
+    if (transcript.is_open()) transcript << text << std::flush;
+  };
+
   PtyServer server(cl.config);
   server.setWireFaults(cl.wire);
   if (cl.forcedStatus) server.forceStatusWord(cl.forcedStatus);
-  if (cl.verbose || transcript.is_open()) {
-    server.setObserver([&server, &transcript, verbose = cl.verbose](const std::string& line,
-                                                                     const std::string& written) {
+  if (recording) {
+    server.setTimedObserver([&server, &record, timestamps = cl.timestamps](const HeardLine& heard,
+                                                                          const std::string& written) {
       const char* none = server.hungUp() ? "(hung up)" : "(nothing)";
       // Each exchange is flushed once it is answered: a reader of the transcript sees it
       // as soon as the client has its answer.
-      const std::string text =
-          "<< " + Visible(line) + "\n>> " + (written.empty() ? std::string(none) : Visible(written)) + "\n";
-      if (verbose) std::cerr << text;
-      if (transcript.is_open()) transcript << text << std::flush;
+      const std::string text = (timestamps ? ArrivalStamp(heard.arrived) : std::string()) + "<< " +
+                               Visible(heard.line) + "\n>> " +
+                               (written.empty() ? std::string(none) : Visible(written)) + "\n";
+      record(text);
     });
   }
   if (!server.start(cl.link)) {
@@ -84,8 +109,15 @@ int main(int argc, char** argv) {
   }
   std::cout << server.slavePath() << std::endl;
 
-  int signal = 0;
-  sigwait(&stopSignals, &signal);
+  bool silent = cl.wire.silent;
+  for (;;) {
+    int signal = 0;
+    sigwait(&signals, &signal);
+    if (signal != SIGUSR1) break;
+    silent = !silent;
+    server.setSilent(silent);
+    if (recording) record(silent ? "-- silent\n" : "-- answering\n");
+  }
   server.stop();
   return 0;
 }

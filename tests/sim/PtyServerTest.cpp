@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "PtyClient.h"
@@ -206,6 +208,64 @@ TEST_F(PtyServerTest, TheRecordTimesEachLineItsAnswerAndEachOpenAndClose) {
   EXPECT_TRUE(server_->record().empty());
   EXPECT_TRUE(server_->opens().empty());
   EXPECT_TRUE(server_->closes().empty());
+}
+
+// The timed observer is told each line with the times the record keeps for it, the
+// answer as written; the plain observer is told the same line and answer.
+TEST_F(PtyServerTest, TheTimedObserverSeesEachLineWithItsRecordedTimes) {
+  start();
+  std::mutex seenMutex;
+  std::vector<std::pair<HeardLine, std::string>> timed;
+  std::vector<std::pair<std::string, std::string>> plain;
+  server_->setTimedObserver([&](const HeardLine& heard, const std::string& written) {
+    std::lock_guard<std::mutex> lock(seenMutex);
+    timed.emplace_back(heard, written);
+  });
+  // The observer is told after the answer has gone: wait for it before changing it.
+  const auto told = [&](const auto& seen, std::size_t n) {
+    for (int i = 0; i < 5000; ++i) {
+      {
+        std::lock_guard<std::mutex> lock(seenMutex);
+        if (seen.size() >= n) return true;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  };
+  PtyClient c(link_);
+  ASSERT_TRUE(c.ok());
+  server_->setSlowReply(80ms);
+  EXPECT_EQ(c.exchange(";LC:PM?"), "0\r");
+  server_->setSlowReply(0ms);
+  server_->setSilent(true);
+  ASSERT_TRUE(c.send(";LC:FL 0\r\n"));
+  ASSERT_TRUE(told(timed, 2));
+  server_->setSilent(false);
+  server_->setObserver([&](const std::string& line, const std::string& written) {
+    std::lock_guard<std::mutex> lock(seenMutex);
+    plain.emplace_back(line, written);
+  });
+  EXPECT_EQ(c.exchange(";LC:RR?"), "10\r");
+  ASSERT_TRUE(told(plain, 1));
+  server_->setObserver({});
+  EXPECT_EQ(c.exchange(";LC:BC?"), "1\r");
+  ASSERT_TRUE(server_->waitForAnswered(4, 5s));
+
+  const std::vector<HeardLine> record = server_->record();
+  std::lock_guard<std::mutex> lock(seenMutex);
+  ASSERT_EQ(timed.size(), 2u);
+  ASSERT_EQ(record.size(), 4u);
+  for (std::size_t i = 0; i < timed.size(); ++i) {
+    EXPECT_EQ(timed[i].first.line, record[i].line);
+    EXPECT_EQ(timed[i].first.arrived, record[i].arrived) << i;
+    EXPECT_EQ(timed[i].first.answered, record[i].answered) << i;
+    EXPECT_EQ(timed[i].first.replied, record[i].replied) << i;
+  }
+  EXPECT_EQ(timed[0].second, "0\r");
+  EXPECT_GE(timed[0].first.answered - timed[0].first.arrived, 80ms);
+  EXPECT_EQ(timed[1].second, "");
+  EXPECT_FALSE(timed[1].first.replied);
+  EXPECT_EQ(plain, (std::vector<std::pair<std::string, std::string>>{{";LC:RR?", "10\r"}}));
 }
 
 TEST_F(PtyServerTest, SplitReplyArrivesWholeInSeveralWrites) {

@@ -1,5 +1,6 @@
 // tarvix-sim as a process: it links the path it is given, prints the slave device, serves,
-// and on SIGTERM or SIGINT removes the link and exits 0.
+// goes silent and answers again on SIGUSR1, and on SIGTERM or SIGINT removes the link and
+// exits 0.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,9 +11,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/SanitizerReports.h"
@@ -94,6 +98,7 @@ class SimProcess {
     return got;
   }
 
+  void signal(int signal) { ::kill(pid_, signal); }
   // Sends the signal and returns the exit code, or -1 when it did not exit normally.
   int stop(int signal) {
     ::kill(pid_, signal);
@@ -114,6 +119,23 @@ class SimProcess {
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The file once it ends with `last`, or as it is after 5 s.
+std::string ReadUpTo(const std::string& path, const std::string& last) {
+  std::string text;
+  for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;
+       std::this_thread::sleep_for(10ms)) {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0) break;
+  }
+  return text;
+}
+
+// Now on the machine's clock, in seconds since 1970.
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 TEST(SimExecutable, ServesTheConfiguredUnitUntilTerminated) {
@@ -204,17 +226,7 @@ TEST(SimExecutable, WritesTheExchangesToATranscript) {
   { std::ofstream(transcript) << "an older run\n"; }
   SimProcess sim({"--link", link, "--hang-up-on", "SS", "--transcript", transcript});
   ASSERT_EQ(sim.firstLine().rfind("/dev/pts/", 0), 0u);
-  // The transcript once it ends with `last`, or as it is after 5 s.
-  const auto readUpTo = [&](const std::string& last) {
-    std::string text;
-    for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(10ms)) {
-      std::ifstream in(transcript);
-      text.assign(std::istreambuf_iterator<char>(in), {});
-      if (text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0) break;
-    }
-    return text;
-  };
+  const auto readUpTo = [&](const std::string& last) { return ReadUpTo(transcript, last); };
   const std::string identity = "<< ;LC:ID?\n>> CV,RV-20,1234,1.07,IR/GRN,2.5<CR>\n";
   {
     PtyClient c(link);
@@ -235,12 +247,76 @@ TEST(SimExecutable, WritesTheExchangesToATranscript) {
   EXPECT_FALSE(Exists(dir.file("ttyS4")));
 }
 
+// SIGUSR1 turns silence on and off while the station serves, and the record says where;
+// the silent station neither answers nor acts on a line. With --timestamps each exchange
+// comes after the time its line arrived, on the machine's clock, which a script reads
+// with date +%s.%N: inside the client's own window around the line, and for an answer
+// that comes 300 ms late (--slow), at least that long before the client had it.
+TEST(SimExecutable, SignalTurnsSilenceOnAndOffAndTheRecordTimesEachLine) {
+  TempDir dir;
+  const std::string link = dir.file("ttyS5");
+  const std::string transcript = dir.file("transcript.txt");
+  SimProcess sim({"--link", link, "--transcript", transcript, "--timestamps", "--slow", "300"});
+  ASSERT_EQ(sim.firstLine().rfind("/dev/pts/", 0), 0u);
+  PtyClient c(link);
+  ASSERT_TRUE(c.ok());
+  std::vector<std::pair<double, double>> windows;  // around each line, as the client saw it
+  const auto timed = [&](auto&& exchange) {
+    const double before = WallSeconds();
+    exchange();
+    windows.emplace_back(before, WallSeconds());
+  };
+
+  timed([&] { EXPECT_EQ(c.exchange(";LC:PM?"), "0\r"); });
+  // The exchange is written once answered, which the client may see first.
+  ReadUpTo(transcript, ">> 0<CR>\n");
+  sim.signal(SIGUSR1);
+  ASSERT_NE(ReadUpTo(transcript, "-- silent\n").find("-- silent\n"), std::string::npos);
+  timed([&] {
+    ASSERT_TRUE(c.send(";LC:PM 1\r\n"));
+    ReadUpTo(transcript, ">> (nothing)\n");
+  });
+  EXPECT_EQ(c.readFor(300ms), "");
+  sim.signal(SIGUSR1);
+  ASSERT_NE(ReadUpTo(transcript, "-- answering\n").find("-- answering\n"), std::string::npos);
+  timed([&] { EXPECT_EQ(c.exchange(";LC:PM?"), "0\r"); });  // "PM 1" was not acted on
+  const std::string record = ReadUpTo(transcript, "<< ;LC:PM?\n>> 0<CR>\n");
+
+  // The record with its times taken out, and the times.
+  std::string shape;
+  std::vector<double> stamps;
+  std::istringstream lines(record);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("@ ", 0) == 0) {
+      ASSERT_EQ(line.size(), 2 + 10 + 1 + 6u) << "seconds to the microsecond: " << line;
+      stamps.push_back(std::stod(line.substr(2)));
+      line = "@";
+    }
+    shape += line + "\n";
+  }
+  EXPECT_EQ(shape,
+            "@\n<< ;LC:PM?\n>> 0<CR>\n-- silent\n@\n<< ;LC:PM 1\n>> (nothing)\n-- answering\n@\n<< ;LC:PM?\n>> "
+            "0<CR>\n");
+  ASSERT_EQ(stamps.size(), windows.size());
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    // A microsecond either way for the rounding of the printed time.
+    EXPECT_GE(stamps[i], windows[i].first - 1e-6) << i;
+    EXPECT_LE(stamps[i], windows[i].second + 1e-6) << i;
+  }
+  // The arrival, not the answer: the answered lines' replies went 300 ms after it.
+  for (const std::size_t answered : {0u, 2u})
+    EXPECT_LE(stamps[answered], windows[answered].second - 0.3 + 1e-3)
+        << std::fixed << std::setprecision(6) << "stamped " << stamps[answered] << ", the answer read at "
+        << windows[answered].second;
+  EXPECT_EQ(sim.stop(SIGTERM), 0);
+}
+
 TEST(SimExecutable, HelpAndBadOptions) {
   SimProcess help({"--help"});
   EXPECT_EQ(help.wait(), 0);
   const std::string usage = help.allOutput();
   for (const auto* option : {"--model", "--link", "--password", "--service-code", "--fault", "--no-rrmax", "--pace",
-                             "--hang-up-on", "--transcript"})
+                             "--hang-up-on", "--transcript", "--timestamps", "SIGUSR1"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 
   SimProcess bad({"--model", "RV-20", "--bogus"});

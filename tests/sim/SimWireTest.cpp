@@ -236,6 +236,8 @@ TEST(SimCommandLineParse, StatusWordAndWireFaults) {
   EXPECT_EQ(c.transcript, "");
   EXPECT_EQ(Parse({"--transcript", "a b.txt"}).transcript, "a b.txt");
   EXPECT_EQ(Parse({"--transcript=t"}).transcript, "t");
+  EXPECT_FALSE(c.timestamps);
+  EXPECT_TRUE(Parse({"--timestamps"}).timestamps);
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
 }
@@ -275,7 +277,7 @@ TEST(SimCommandLineParse, BadCommandLinesAreRefused) {
       {"--unlocked"},       {"--override", "SS"}, {"--override", "=1"},     {"--pace=1"},
       {"RV-20"},            {"--hang-up-on"},     {"--hang-up-on="},
       {"--flood", "SS?"},   {"--flood", "SS?=0"}, {"--flood", "=5"},      {"--flood", "SS?=x"},
-      {"--transcript"},     {"--transcript="},
+      {"--transcript"},     {"--transcript="},    {"--timestamps=1"},
   };
   for (const auto& args : bad) EXPECT_NE(Parse(args).error, "") << args.front();
 }

@@ -10,6 +10,14 @@
 # - the first status polls;
 # - an operator's command from the window: a click on the pulse mode selector and the
 #   next mode from its list (Down, Return), and "PM 1" goes out once;
+# - a stop ahead of a poll that waits on a silent unit, twice (a click on Stop, then
+#   Escape): back to continuous pulses, Laser Enable ticked ("EN 1"), Fire clicked
+#   ("FL 2"); the station goes silent (SIGUSR1) and leaves the next poll's first line
+#   unanswered, on which the poll then waits; the stop is pressed, and its "FL 0"
+#   reaches the station within WINE_STOP_BOUND_MS (default 2000) of the press and
+#   before that poll's 5 s response time has run out: the station's arrival times
+#   (--timestamps) against the press's, on the machine's clock. Once the station answers
+#   again and still reports the laser firing, the panel sends "FL 0" again;
 # - a clean exit when the window is closed (Alt+F4): "TOP 2", then "EN 0", last.
 # It writes both records and a picture of the Windows panel (windows-panel.png) into
 # OUT-DIR. Needs WINEPREFIX, a display (xvfb-run -a), xdotool, xwd and netpbm.
@@ -25,7 +33,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tarvix-wine-panel.XXXXXX")
 # shellcheck source=wine-panel-lib.sh
 source "$here/wine-panel-lib.sh"
 trap 'wine_panel_cleanup; rm -rf "$work"' EXIT
-station=(--model RV-20 --steady)
+station=(--model RV-20 --steady --timestamps)
 
 echo "== The Linux panel against a simulated RV-20 (the reference)"
 start_station "$sim" "$work/COM1" "$out/linux-unit.log" "${station[@]}"
@@ -72,6 +80,78 @@ wait_for_line "$out/windows-unit.log" ";LC:SS?" $((polls + 2)) 10 "$panel"
 [ "$(count_lines "$out/windows-unit.log" ";LC:PM 1")" -eq 1 ] || fail "\"PM 1\" went out more than once"
 picture "$desktop" "$out/windows-panel.png"
 echo "   \"PM 1\" sent once; picture: $out/windows-panel.png"
+
+echo "== The operator fires the laser and stops it while a poll waits on a silent unit"
+record=$out/windows-unit.log
+stop_bound_ms=${WINE_STOP_BOUND_MS:-2000}
+response_ms=5000  # how long the panel waits for a poll's reply
+fire=(75 207)     # the Fire button, Stop while the laser fires
+# Continuous pulses (a single shot leaves no Stop to press): the mode above "Single Shot".
+pm0=$(count_lines "$record" ";LC:PM 0")
+operator_click "$desktop" 75 85
+operator_keys "$desktop" Up Return
+wait_for_line "$record" ";LC:PM 0" $((pm0 + 1)) 10 "$panel"
+en1=$(count_lines "$record" ";LC:EN 1")
+operator_click "$desktop" 60 171  # Laser Enable
+wait_for_line "$record" ";LC:EN 1" $((en1 + 1)) 10 "$panel"
+
+# stop_while_silent click|escape: fires, lets the unit go silent with a poll waiting on
+# it, presses Stop (a click, or Escape) and measures on the station's record.
+stop_while_silent() {
+  local how=$1 polls fl2 fl0 waiting poll_at pressed stop_at took waited point _
+  # The first poll after "EN 1" or a stop opens Fire.
+  polls=$(count_lines "$record" ";LC:SS?")
+  wait_for_line "$record" ";LC:SS?" $((polls + 2)) 10 "$panel"
+  fl2=$(count_lines "$record" ";LC:FL 2")
+  operator_click "$desktop" "${fire[@]}"
+  wait_for_line "$record" ";LC:FL 2" $((fl2 + 1)) 10 "$panel"
+  fl0=$(count_lines "$record" ";LC:FL 0")
+  station_silence "$record" on
+  # A poll's first line is the one it waits on: a line unanswered ends the poll.
+  waiting=()
+  for _ in $(seq 100); do
+    read -r -a waiting <<<"$(unanswered "$record")"
+    [ ${#waiting[@]} -eq 2 ] && break
+    sleep 0.05
+  done
+  [ ${#waiting[@]} -eq 2 ] || fail "no poll reached the silent station within 5 s"
+  poll_at=${waiting[0]}
+  [[ ${waiting[1]} == *"?" ]] || fail "the silent station heard \"${waiting[1]}\", not a poll's query"
+  # Everything but the press itself is done before the time is taken.
+  if [ "$how" = click ]; then
+    read -r -a point <<<"$(window_point "$desktop" "${fire[@]}")"
+  else
+    xdotool windowfocus --sync "$desktop"
+  fi
+  pressed=$(date +%s.%N)
+  if [ "$how" = click ]; then
+    xdotool mousemove --window "$desktop" "${point[0]}" "${point[1]}" click 1
+  else
+    xdotool key Escape
+  fi
+  # Longer than the poll's wait, so that a stop held up behind it is measured too.
+  wait_for_line "$record" ";LC:FL 0" $((fl0 + 1)) 10 "$panel"
+  stop_at=$(arrivals "$record" ";LC:FL 0" | sed -n "$((fl0 + 1))p")
+  [ -n "$stop_at" ] || fail "the station's record gives \"FL 0\" no arrival time"
+  took=$(ms_between "$pressed" "$stop_at")
+  waited=$(ms_between "$poll_at" "$stop_at")
+  echo "   $how: \"FL 0\" reached the station $took ms after the press (bound $stop_bound_ms ms)," \
+    "$waited ms after the poll's \"${waiting[1]}\" that the station left unanswered (the poll waits $response_ms ms)"
+  [ "$took" -ge 0 ] || fail "\"FL 0\" arrived before the press ($took ms)"
+  [ "$took" -lt "$stop_bound_ms" ] ||
+    fail "\"FL 0\" ($how) reached the station $took ms after the press, not within $stop_bound_ms ms"
+  [ "$waited" -lt "$response_ms" ] ||
+    fail "\"FL 0\" ($how) waited out the silent poll's response time ($waited ms)"
+
+  # The silent unit took no "FL 0" and still fires: answering again, it is sent again.
+  station_silence "$record" off
+  wait_for_line "$record" ";LC:FL 0" $((fl0 + 2)) 20 "$panel"
+}
+stop_while_silent click
+stop_while_silent escape
+[ "$(grep -A1 -xF '<< ;LC:FL 0' "$record" | tail -n 1)" = ">> OK<CR>" ] ||
+  fail "the last \"FL 0\" got no OK"
+echo "   each stop sent again once the station answered, and taken"
 
 echo "== The operator closes the window"
 operator_keys "$desktop" alt+F4

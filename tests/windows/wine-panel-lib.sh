@@ -36,12 +36,14 @@ wine_prefix() {
 }
 
 # start_station SIM LINK RECORD [options...]: a simulated station with its record of
-# every exchange, its device linked at LINK.
+# every exchange, its device linked at LINK; its process in station_pid.
+station_pid=
 start_station() {
   local sim=$1 link=$2 record=$3
   shift 3
   rm -f "$link"
   "$sim" --link "$link" --verbose "$@" >/dev/null 2>"$record" &
+  station_pid=$!
   wine_pids+=($!)
   local _
   for _ in $(seq 100); do [ -L "$link" ] && return 0; sleep 0.1; done
@@ -88,8 +90,42 @@ wait_for_exit() {
 }
 
 # settings_load RECORD: the exchanges from the first line up to the first status poll:
-# discovery, identity and the whole settings load.
-settings_load() { sed -n '/^<< ;LC:SS?$/q; p' "$1"; }
+# discovery, identity and the whole settings load, without the times of a station's
+# --timestamps.
+settings_load() { sed -n '/^<< ;LC:SS?$/q; /^@ /d; p' "$1"; }
+
+# station_silence RECORD on|off: the station last started goes silent, or answers again
+# (its SIGUSR1 turns silence on and off); returns once its record says so.
+station_silence() {
+  local record=$1 note="-- answering" marks _
+  [ "$2" = on ] && note="-- silent"
+  marks=$(grep -cxF -- "$note" "$record" || true)
+  kill -USR1 "$station_pid"
+  for _ in $(seq 50); do
+    [ "$(grep -cxF -- "$note" "$record" || true)" -gt "$marks" ] && return 0
+    sleep 0.1
+  done
+  fail "the station's record did not say \"$note\" within 5 s"
+}
+
+# arrivals RECORD LINE: when the station received each LINE (the times of its
+# --timestamps, seconds since 1970), one a line, in order.
+arrivals() { awk -v line="<< $2" '/^@ / { at = $2 } $0 == line { print at }' "$1"; }
+
+# unanswered RECORD: the first line the station said nothing to since it last went
+# silent, as "TIME LINE" (TIME when it arrived); nothing when there is none yet. Such a
+# line is one the panel waits on.
+unanswered() {
+  awk '
+    $0 == "-- silent" { armed = 1; found = "" }
+    /^@ / { at = $2 }
+    armed && found == "" && heard != "" && $0 == ">> (nothing)" { found = heard }
+    { heard = /^<< / ? at " " substr($0, 4) : "" }
+    END { if (found != "") print found }' "$1"
+}
+
+# ms_between T1 T2: milliseconds from T1 to T2 (seconds since 1970), rounded.
+ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f\n", (b - a) * 1000 }'; }
 
 # last_commands RECORD N: the last N lines the station received, one a line.
 last_commands() { grep '^<< ' "$1" | tail -n "$2" | sed 's/^<< //'; }
@@ -125,11 +161,18 @@ window_origin() {
     awk '/from the left/ { x = $3 } /from the top/ { y = $3 } END { print x + 0, y + 0 }'
 }
 
-# operator_click DESKTOP X Y: a click of the left button at X,Y of the panel's window.
-operator_click() {
+# window_point DESKTOP X Y: "x y" on the desktop of X,Y of the panel's window.
+window_point() {
   local origin
   read -r -a origin <<<"$(window_origin "$1")"
-  xdotool mousemove --window "$1" $((origin[0] + $2)) $((origin[1] + $3)) click 1
+  echo $((origin[0] + $2)) $((origin[1] + $3))
+}
+
+# operator_click DESKTOP X Y: a click of the left button at X,Y of the panel's window.
+operator_click() {
+  local point
+  read -r -a point <<<"$(window_point "$1" "$2" "$3")"
+  xdotool mousemove --window "$1" "${point[0]}" "${point[1]}" click 1
   sleep 0.5
 }
 
