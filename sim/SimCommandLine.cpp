@@ -78,7 +78,11 @@ std::string SimUsage() {
          "  --help               this text\n"
          "\n"
          "SIGUSR1 turns silence (--silent) on and off while it serves; the record says\n"
-         "\"-- silent\" or \"-- answering\" from there on.\n";
+         "\"-- silent\" or \"-- answering\" from there on. SIGUSR2 unplugs the unit (its\n"
+         "pseudo-terminal goes away, the link removed) and the next one plugs it back in (a\n"
+         "new pseudo-terminal at the same link, whose path is printed; the unit as it was,\n"
+         "a firing laser still firing); the record says \"-- unplugged\" and\n"
+         "\"-- plugged back in\".\n";
 }
 
 SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGUSR1);
+  sigaddset(&signals, SIGUSR2);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   // The transcript is opened before the link exists, so that whoever waits for the link
@@ -113,6 +114,20 @@ int main(int argc, char** argv) {
   for (;;) {
     int signal = 0;
     sigwait(&signals, &signal);
+    if (signal == SIGUSR2) {
+      // Unplugged, or plugged back in: the pseudo-terminal goes away, or a new one comes
+      // at the same link, the unit as it was (a laser that fired still fires).
+      if (server.running()) {
+        server.hangUp();
+        if (recording) record("-- unplugged\n");
+      } else if (server.plugBackIn()) {
+        std::cout << server.slavePath() << std::endl;
+        if (recording) record("-- plugged back in\n");
+      } else {
+        std::cerr << "tarvix-sim: " << server.error() << "\n";
+      }
+      continue;
+    }
     if (signal != SIGUSR1) break;
     silent = !silent;
     server.setSilent(silent);

@@ -78,7 +78,7 @@ constexpr int kPauseAfterExitCommandMs = 100;
 constexpr int kPauseBeforeRestartMs = 500;
 // To a unit whose last poll got no reply, an exit line waits this long for its reply, so
 // that a unit that no longer answers costs the exit no whole response time.
-constexpr std::uint32_t kExitReplyFromSilentUnitMs = 300;
+constexpr std::uint32_t kExitReplyFromSilentUnitMs = 200;
 
 // The exchange routines echo on the link worker; the terminal shows it on the window's
 // thread, in the same order.

@@ -182,6 +182,23 @@ TEST_F(ThreadedPanel, APollAStopCutsShortShowsNothingOfWhatItDidNotRead) {
       << "the unit was not silent: the cut poll is not read as no reply";
 }
 
+TEST_F(ThreadedPanel, AnExitWithASilentUnitWhileFiringStopsFirstAndEndsWithinASecond) {
+  auto& unit = StartThreaded("RV-40");
+  FireThenSilence(unit);
+  // The poll now waiting has seen its first time-out only later; let one poll give up.
+  ASSERT_TRUE(RunUntil([&] { return form->Link().Idle() || !form->StatusTimer.isActive(); }, 8000));
+  ASSERT_TRUE(RunUntil([&] { return form->Link().Idle(); }, 8000));
+  unit.clearTranscript();
+  const auto asked = std::chrono::steady_clock::now();
+  form->View().Exit1->trigger();
+  ASSERT_TRUE(RunUntil([&] { return form->Link().Idle(); }, 15000));
+  const auto took = std::chrono::steady_clock::now() - asked;
+  EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:FL 0", ";LC:TOP 2", ";LC:EN 0"}));
+  // One second, plus the exit lines' own pauses (20 ms before each, 100 ms after the
+  // last two), plus room for a loaded machine; never a response time per line.
+  EXPECT_LT(took, std::chrono::milliseconds(1000 + 3 * 20 + 2 * 100 + 500));
+}
+
 TEST_F(ThreadedPanel, TheExitLinesAreTheLastOnTheWire) {
   auto& unit = StartThreaded("RV-20");
   form->View().Exit1->trigger();

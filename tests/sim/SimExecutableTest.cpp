@@ -188,6 +188,37 @@ std::vector<std::string> PtyDescriptorsOf(pid_t pid) {
   return held;
 }
 
+TEST(SimExecutable, TheSecondUserSignalUnplugsAndThePlugsTheUnitBackIn) {
+  TempDir dir;
+  const std::string link = dir.file("ttyS4");
+  SimProcess sim({"--link", link, "--model", "RV-40", "--verbose"});
+  ASSERT_EQ(sim.firstLine().rfind("/dev/pts/", 0), 0u);
+  {
+    PtyClient c(link);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c.exchange(";LC:EN 1"), "OK\r");
+    EXPECT_EQ(c.exchange(";LC:FL 2"), "OK\r");
+    ::kill(sim.pid(), SIGUSR2);
+    EXPECT_TRUE(c.hungUp()) << "the device is gone under the open client";
+  }
+  const auto until = [&sim](const std::string& wanted) {
+    for (std::string line = sim.firstLine(); !line.empty(); line = sim.firstLine()) {
+      if (line == wanted) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(until("-- unplugged"));
+  EXPECT_FALSE(Exists(link));
+  ::kill(sim.pid(), SIGUSR2);
+  EXPECT_TRUE(until("-- plugged back in"));
+  PtyClient again(link);
+  ASSERT_TRUE(again.ok()) << "the link leads to the new device";
+  const std::string word = again.exchange(";LC:SS?");
+  ASSERT_FALSE(word.empty());
+  EXPECT_NE(std::stoul(word) & (1u << 7), 0u) << "still firing: " << word;
+  EXPECT_EQ(sim.stop(SIGTERM), 0);
+}
+
 TEST(SimExecutable, HangsUpOnANamedLine) {
   TempDir dir;
   const std::string link = dir.file("ttyS2");
