@@ -111,6 +111,48 @@ TEST_F(Executable, ASignalEndsThePanelLikeFileExit) {
   EXPECT_EQ(traffic.find("<<", off + 2), std::string::npos) << "nothing after the exit commands";
 }
 
+// The real panel, threaded, against a station that is unplugged and plugged back in: the
+// panel stays up through the loss, and the unit's return is noticed within a poll or
+// two: identified, its laser made safe, its settings loaded, and polled again.
+TEST_F(Executable, AnUnpluggedUnitIsTakenBackWhenItReturns) {
+  const fs::path simLog = dir / "sim.txt";
+  const pid_t sim = Spawn({TARVIX_SIM, "--model", "RV-40", "--link", (dir / "COM1").string(), "--verbose"},
+                          simLog, {});
+  ASSERT_TRUE(WaitFor(simLog, "/dev/pts", 5000ms)) << ReadFile(simLog);
+  std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
+  const std::string config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
+  const pid_t panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+  ASSERT_TRUE(WaitFor(simLog, "<< ;LC:FL 0", 15000ms)) << ReadFile(simLog);
+  std::this_thread::sleep_for(1500ms);  // a poll or so
+  kill(sim, SIGUSR2);
+  ASSERT_TRUE(WaitFor(simLog, "-- unplugged", 5000ms)) << ReadFile(simLog);
+  std::this_thread::sleep_for(2500ms);  // the loss is seen; the panel watches
+  EXPECT_EQ(waitpid(panel, nullptr, WNOHANG), 0) << "the panel is still up";
+  kill(sim, SIGUSR2);
+  ASSERT_TRUE(WaitFor(simLog, "-- plugged back in", 5000ms)) << ReadFile(simLog);
+  const auto backAt = [&] { return ReadFile(simLog).find("-- plugged back in"); };
+  ASSERT_TRUE(WaitFor(simLog, "<< ;LC:SA?", 15000ms));
+  // Polled again after the fresh load.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::string traffic;
+  for (;;) {
+    traffic = ReadFile(simLog);
+    const auto load = traffic.find("<< ;LC:SEC?", backAt());
+    if (load != std::string::npos && traffic.find("<< ;LC:SS?", load) != std::string::npos) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << traffic;
+    std::this_thread::sleep_for(100ms);
+  }
+  const std::string after = traffic.substr(backAt());
+  EXPECT_LT(after.find("<< ;LC:ID?"), after.find("<< ;LC:SS?")) << after;
+  EXPECT_LT(after.find("<< ;LC:SS?"), after.find("<< ;LC:SEC?")) << "the laser's state before the load";
+  kill(panel, SIGTERM);
+  EXPECT_EQ(WaitExit(panel, 10000ms), 0) << ReadFile(dir / "panel.txt");
+  kill(sim, SIGTERM);
+  EXPECT_EQ(WaitExit(sim, 5000ms), 0);
+  const std::string all = ReadFile(simLog);
+  EXPECT_EQ(all.find("<<", all.rfind("<< ;LC:EN 0") + 2), std::string::npos) << "EN 0 last";
+}
+
 TEST_F(Executable, ASignalWhileAStartUpBoxWaitsEndsThePanel) {
   // No unit anywhere: the panel asks whether to reconnect and waits on that box.
   std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "none{n}").string() << "\n";
