@@ -76,7 +76,7 @@ std::vector<LabeledEdit*> EntryFieldsOf(MainFormView& v) {
 
 constexpr int kPauseAfterExitCommandMs = 100;
 constexpr int kPauseBeforeRestartMs = 500;
-// To a unit whose last poll got no reply, an exit line waits this long for its reply, so
+// To a unit whose last reply did not come, an exit line waits this long for its reply, so
 // that a unit that no longer answers costs the exit no whole response time.
 constexpr std::uint32_t kExitReplyFromSilentUnitMs = 200;
 
@@ -461,7 +461,9 @@ void TMainForm::ExitApp() {
         if (stopJog) step([&comm] { comm.SendStopCommand(kZStopCommand); });
         comm.BeginExitLines();
         comm.CommandsInhibited = false;  // the exit lines go out whatever was running
-        if (silent) comm.Port().SetResponseTime(kExitReplyFromSilentUnitMs);
+        // A unit whose last poll, or whose reply in flight, did not come is not waited
+        // for a whole response time per line.
+        if (silent || comm.LastReplyMissing()) comm.Port().SetResponseTime(kExitReplyFromSilentUnitMs);
         if (firing) step([&comm] { comm.SendStopCommand("FL 0"); });
         step([&comm] {
           comm.SendCommand("TOP 2");

@@ -81,6 +81,7 @@ std::string Communication::ReadResponse() {
     OweReply();
   }
   lastReplyCut_ = port_.ReplyCut();
+  lastReplyMissing_ = !port_.ReplyComplete();
   // The reply goes back to the caller byte for byte; only its shown form is escaped,
   // so that a CR or NUL inside it can neither forge a log line nor cut one short.
   LogLine("Received(" + Now() + "): " + ShownReply(reply));

@@ -84,6 +84,9 @@ class Communication {
   // True when the last reply read was longer than the port's cap and was cut; it has
   // been logged and echoed with kCutMark after it, and a number read from it fails.
   bool LastReplyCut() const { return lastReplyCut_; }
+  // True when the last reply awaited never came whole (timed out, or given up for a
+  // stop or the panel's end): the unit may not be answering.
+  bool LastReplyMissing() const { return lastReplyMissing_; }
   // What the log and the echo show after a cut reply.
   static constexpr const char* kCutMark = "... (cut: longer than 4096 bytes)";
 
@@ -115,6 +118,7 @@ class Communication {
   bool exitLines_ = false;
   bool ended_ = false;
   bool lastReplyCut_ = false;
+  bool lastReplyMissing_ = false;
   std::function<bool()> cutCheck_;
   std::uint64_t stopGraceMs_ = 50;
   std::deque<std::uint64_t> owedUntilMs_;  // the replies given up, by when they are due

@@ -153,6 +153,44 @@ TEST_F(Executable, AnUnpluggedUnitIsTakenBackWhenItReturns) {
   EXPECT_EQ(all.find("<<", all.rfind("<< ;LC:EN 0") + 2), std::string::npos) << "EN 0 last";
 }
 
+// A signal ends a wait on a silent unit at once: the exit's first line is on the wire
+// well within a second of the signal (the station's own arrival stamp, on the machine's
+// clock), not after the reply's response time.
+TEST_F(Executable, ASignalEndsAWaitOnASilentUnitAtOnce) {
+  const fs::path simLog = dir / "sim.txt";
+  const pid_t sim = Spawn({TARVIX_SIM, "--model", "RV-40", "--link", (dir / "COM1").string(), "--verbose",
+                           "--timestamps"},
+                          simLog, {});
+  ASSERT_TRUE(WaitFor(simLog, "/dev/pts", 5000ms)) << ReadFile(simLog);
+  std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
+  const std::string config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
+  const pid_t panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+  ASSERT_TRUE(WaitFor(simLog, "<< ;LC:FL 0", 15000ms)) << ReadFile(simLog);
+  kill(sim, SIGUSR1);  // silent from now on
+  ASSERT_TRUE(WaitFor(simLog, "-- silent", 5000ms));
+  // The next poll's line goes unanswered; the panel now waits its 5 s for the reply.
+  const auto silentAt = ReadFile(simLog).find("-- silent");
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (ReadFile(simLog).find("<< ;LC:SS?", silentAt) == std::string::npos) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << ReadFile(simLog);
+    std::this_thread::sleep_for(20ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  const double signalled = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  kill(panel, SIGTERM);
+  EXPECT_EQ(WaitExit(panel, 10000ms), 0) << ReadFile(dir / "panel.txt");
+  kill(sim, SIGTERM);
+  EXPECT_EQ(WaitExit(sim, 5000ms), 0);
+  const std::string traffic = ReadFile(simLog);
+  const auto top = traffic.rfind("<< ;LC:TOP 2");
+  ASSERT_NE(top, std::string::npos) << traffic;
+  const auto stamp = traffic.rfind("@ ", top);
+  ASSERT_NE(stamp, std::string::npos) << traffic;
+  const double arrived = std::stod(traffic.substr(stamp + 2));
+  EXPECT_LT(arrived - signalled, 1.0) << "seconds from the signal to the first exit line";
+  EXPECT_GT(arrived - signalled, 0.0);
+}
+
 TEST_F(Executable, ASignalWhileAStartUpBoxWaitsEndsThePanel) {
   // No unit anywhere: the panel asks whether to reconnect and waits on that box.
   std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "none{n}").string() << "\n";

@@ -31,14 +31,18 @@ class SignalWhen {
           while (!ready(unit.transcript()) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(5ms);
           }
+          at_ = std::chrono::steady_clock::now();
           ::kill(::getpid(), SIGTERM);
           sent_ = true;
         }) {}
   ~SignalWhen() { thread_.join(); }
   bool Sent() const { return sent_; }
+  // When the signal was sent (read once the object is gone or Sent() holds).
+  std::chrono::steady_clock::time_point At() const { return at_; }
 
  private:
   std::atomic<bool> sent_{false};
+  std::chrono::steady_clock::time_point at_;
   std::thread thread_;
 };
 
@@ -82,14 +86,22 @@ TEST_F(Signals, DuringASilentSettingsLoadOrPollNoFurtherLineGoesOutBeforeTheExit
     ComFolder folder;
     auto& unit = StartSilentLater(folder, "RV-20");
     ListenForSignals();
+    std::chrono::steady_clock::time_point signalled;
     {
       SignalWhen kill(unit, [](const Record& lines) { return !lines.empty(); });
       c.run(*form);
+      ASSERT_TRUE(RunUntil([&] { return kill.Sent(); }, 30000));
+      signalled = kill.At();
     }
     ASSERT_TRUE(EndsByItself());
     const Record lines = unit.transcript();
     ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
     EXPECT_EQ(Record(lines.begin() + 1, lines.end()), (Record{";LC:TOP 2", ";LC:EN 0"}));
+    // The wait on the silent unit ends at once, not after its response time: the first
+    // exit line is on the wire soon after the signal (a generous bound for a loaded
+    // machine, on the station's own record).
+    const auto record = unit.record();
+    EXPECT_LT(record[1].arrived - signalled, std::chrono::milliseconds(1000));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts()[0];
     signalExit.reset();
     form.reset();
