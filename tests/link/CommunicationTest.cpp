@@ -512,6 +512,9 @@ TEST_F(Exchange, AReplyLongerThanTheCapIsCutItsRestDroppedAndItIsNoNumber) {
     std::string kept;   // what the caller gets
     bool cut;
   };
+  // The documented cap, stated once: every other case is written in terms of it.
+  ASSERT_EQ(kTCVReplyCap, 4096u);
+  ASSERT_STREQ(Communication::kCutMark, "... (cut: longer than 4096 bytes)");
   const std::string atCap(kTCVReplyCap, '7');
   const std::vector<Case> cases = {
       // Trailing blanks beyond the cap would otherwise leave a plain "5".

@@ -147,6 +147,23 @@ TEST_P(SilentMidFire, IsUnknownNotIdleAndEveryStopStillReachesTheWire) {
   EXPECT_EQ(LogLinesStartingWith(kOutageEndedLog), 1);
 }
 
+// With a silent unit, Stop and then unticking Laser Enable: nothing then offers to fire a
+// unit whose state nobody knows, though the ways to stop have all been used.
+TEST_F(SilentUnit, AfterStopAndUntickingEnableNothingOffersToFire) {
+  auto& unit = StartFiring("RV-40");
+  unit.setSilent(true);
+  form->UpdateStatus();
+  ASSERT_EQ(Status().SystemStatuslbl->text(), "Status: no reply");
+  Laser().FireStopbtn->click();
+  EXPECT_EQ(Laser().FireStopbtn->text(), "Fire");
+  EXPECT_FALSE(Laser().FireStopbtn->isEnabled()) << "after Stop";
+  Laser().LaserEnableBtn->click();
+  EXPECT_FALSE(Laser().LaserEnableBtn->isChecked());
+  EXPECT_FALSE(Laser().FireStopbtn->isEnabled()) << "after unticking Enable too";
+  form->ProcessTasks();
+  EXPECT_FALSE(Laser().FireStopbtn->isEnabled());
+}
+
 TEST_F(SilentUnit, TheRv20sOtherValuesKeepTheirLastReadingMarkedStale) {
   auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
   ASSERT_TRUE(Start());
