@@ -44,9 +44,8 @@ void WheelGuard::GuardControlsOf(QWidget* root) {
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Wheel) return false;
   const QWidget* control = ControlOf(watched);
+  // An open drop-down's list has the focus while it is open, so it keeps the wheel.
   if (control == nullptr || control->hasFocus()) return false;
-  // An open drop-down list is the operator's own, for as long as it is open.
-  if (control->window()->windowType() == Qt::Popup) return false;
   // Passed on to the parent, as a control that takes no wheel would pass it.
   event->ignore();
   return true;

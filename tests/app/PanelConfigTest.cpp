@@ -76,11 +76,13 @@ TEST_F(ConfigFile, AValueReadAsAListOrACodeWithControlCharactersIsNamedByItsKey)
        [](const PanelConfig& c) { EXPECT_EQ(c.ServiceAccessCode, "123\n4567"); }},
       {"a code holding a carriage return", "[General]\nServiceAccessCode=\"1234567\\r\"\n", "ServiceAccessCode",
        [](const PanelConfig&) {}},
-      // DEL (0x7F) is a control character too: no typed code could match it.
-      {"a code holding a DEL", "[General]\nServiceAccessCode=1234567\x7F\n", "ServiceAccessCode",
-       [](const PanelConfig&) {}},
       {"a code with an unquoted comma", "[General]\nServiceAccessCode=123,4567\n", "ServiceAccessCode",
        [](const PanelConfig& c) { EXPECT_FALSE(c.ServiceAccessCode); }},
+      // DEL (0x7F) is a control character too: no typed code could match it. (Last: a
+      // file of the same size written within the same second would be read from
+      // QSettings' cache.)
+      {"a code holding a DEL", "[General]\nServiceAccessCode=1234567\x7F\n", "ServiceAccessCode",
+       [](const PanelConfig&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
