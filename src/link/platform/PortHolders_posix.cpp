@@ -53,6 +53,16 @@ std::vector<long> LockOwners(const std::string& procRoot, const struct stat& fil
   return owners;
 }
 
+// The same character device. A pseudo-terminal's number is counted within its own
+// devpts instance (each container has its own), so for one the instance must match too;
+// any other device is the same hardware under whatever node it was opened.
+bool SameDevice(const struct stat& a, const struct stat& b) {
+  if (!S_ISCHR(a.st_mode) || !S_ISCHR(b.st_mode) || a.st_rdev != b.st_rdev) return false;
+  const unsigned kind = ::major(a.st_rdev);
+  const bool ptySlave = kind >= 136 && kind <= 143;  // UNIX98_PTY_SLAVE_MAJOR and the 7 after it
+  return !ptySlave || a.st_dev == b.st_dev;
+}
+
 // The processes with a descriptor on the same character device.
 std::vector<long> DescriptorHolders(const std::string& procRoot, const struct stat& device) {
   std::vector<long> holders;
@@ -67,7 +77,7 @@ std::vector<long> DescriptorHolders(const std::string& procRoot, const struct st
       if (!AllDigits(fd->d_name)) continue;
       struct stat target {};
       if (::stat((fdFolder + "/" + fd->d_name).c_str(), &target) != 0) continue;
-      if (S_ISCHR(target.st_mode) && target.st_rdev == device.st_rdev) {
+      if (SameDevice(target, device)) {
         holders.push_back(std::strtol(process->d_name, nullptr, 10));
         break;
       }
