@@ -41,17 +41,33 @@ int UartType(const std::string& root, const std::string& name) {
   return std::stoi(text);
 }
 
+// The names in a folder; none when it cannot be read. Entries come and go while it is
+// read (an adapter pulled out): what could not be read is left out, nothing throws.
+std::vector<fs::path> Entries(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(it->path());
+  }
+  return entries;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
 // Kernel device name -> its by-id name (the first in order, when it has several).
 std::map<std::string, std::string> StableNames(const std::string& root) {
   std::map<std::string, std::string> names;
   std::error_code error;
   const fs::path dev = fs::weakly_canonical(root + "/dev", error);
-  for (const auto& entry : fs::directory_iterator(root + "/dev/serial/by-id", error)) {
+  for (const fs::path& entry : Entries(root + "/dev/serial/by-id")) {
     std::error_code e;
-    const fs::path target = fs::canonical(entry.path(), e);
+    const fs::path target = fs::canonical(entry, e);
     if (e || target.parent_path() != dev) continue;  // a stale link, or one elsewhere
     const std::string kernel = target.filename().string();
-    const std::string stable = entry.path().filename().string();
+    const std::string stable = entry.filename().string();
     auto [it, added] = names.emplace(kernel, stable);
     if (!added && stable < it->second) it->second = stable;
   }
@@ -70,7 +86,7 @@ ListedPort DescribeTty(const std::string& root, const std::string& name) {
     // interface (ttyACM) or the port under it (ttyUSB) sits below it.
     fs::path at = device;
     for (int up = 0; up < 4 && !at.empty() && at != at.root_path(); ++up, at = at.parent_path()) {
-      if (!fs::exists(at / "idVendor")) continue;
+      if (!Exists(at / "idVendor")) continue;
       const std::string maker = FirstLine(at / "manufacturer");
       const std::string model = FirstLine(at / "product");
       if (!model.empty() && !maker.empty() && model.rfind(maker, 0) != 0) about.Description = maker + " " + model;
@@ -92,9 +108,8 @@ std::vector<FoundSerialDevice> FindSerialDevices(const std::string& root) {
   const std::map<std::string, std::string> stable = StableNames(root);
   const std::string dev = root + "/dev";
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(dev, error)) {
-    const std::string name = entry.path().filename().string();
+  for (const fs::path& entry : Entries(dev)) {
+    const std::string name = entry.filename().string();
     if (std::regex_match(name, onBoard) || std::regex_match(name, adapter) || stable.count(name) > 0) {
       names.push_back(name);
     }
