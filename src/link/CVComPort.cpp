@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "link/DialogService.h"
+#include "link/PortNumbering.h"
 #include "link/platform/Clock.h"
+#include "link/platform/PortList.h"
 
 namespace tarvix {
 namespace {
@@ -121,6 +123,65 @@ std::string DecodeMarker(const std::string& text) {
 
 TCVComPort::TCVComPort(PortMap ports) : ports_(std::move(ports)) {}
 
+void TCVComPort::SetPortMap(PortMap ports) {
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  ports_ = std::move(ports);
+  listedAt_.reset();
+  itemTexts_.clear();
+}
+
+PortMap TCVComPort::Ports() const {
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  return ports_;
+}
+
+std::string TCVComPort::DevicePath(int comNumber) const {
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  return ports_.PathFor(comNumber);
+}
+
+std::string TCVComPort::DeviceName(int comNumber) const {
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  const platform::ListedPort* listed = ports_.ListedFor(comNumber);
+  if (listed && !listed->Device.empty()) return listed->Device;
+  return ports_.PathFor(comNumber);
+}
+
+void TCVComPort::RefreshPortList() {
+  std::vector<platform::ListedPort> earlier;
+  {
+    std::lock_guard<std::mutex> lock(portsMutex_);
+    if (!ports_.Automatic()) return;
+    earlier = ports_.Listed;
+  }
+  // Read without the lock: the list takes a look at /dev and /sys (or the registry).
+  std::vector<platform::ListedPort> listed = platform::ListSerialPorts(earlier);
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  if (!ports_.Automatic()) return;
+  ports_.Listed = std::move(listed);
+  listedAt_ = platform::TickMs();
+}
+
+void TCVComPort::RefreshPortListIfOld() {
+  {
+    std::lock_guard<std::mutex> lock(portsMutex_);
+    if (!ports_.Automatic()) return;
+    if (listedAt_ && platform::TickMs() - *listedAt_ < static_cast<std::uint64_t>(kPortListAgeMs)) return;
+  }
+  RefreshPortList();
+}
+
+std::optional<platform::PortRefusal> TCVComPort::LastOpenFailure() const {
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  return lastFailure_;
+}
+
+std::string TCVComPort::PortItemText(int comNumber) const {
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  const auto it = itemTexts_.find(comNumber);
+  return it != itemTexts_.end() ? it->second : "COM" + std::to_string(comNumber);
+}
+
 TCVComPort::~TCVComPort() { Close(); }
 
 void TCVComPort::Reopen() {
@@ -178,9 +239,22 @@ bool TCVComPort::AskRetry(const std::string& text) {
 
 bool TCVComPort::Open() {
   Close();
-  const std::string path = DevicePath(FPortNumber);
+  RefreshPortListIfOld();
+  std::string path;
+  bool named = false;
+  {
+    std::lock_guard<std::mutex> lock(portsMutex_);
+    path = ports_.PathFor(FPortNumber);
+    named = ports_.Explicit.count(FPortNumber) > 0 || ports_.ListedFor(FPortNumber) != nullptr;
+  }
   for (;;) {
-    FPortHandle = platform::SerialHandle::OpenExclusive(path);
+    platform::OpenResult opened = platform::SerialHandle::TryOpenExclusive(path);
+    FPortHandle = std::move(opened.Handle);
+    {
+      std::lock_guard<std::mutex> lock(portsMutex_);
+      if (FPortHandle) lastFailure_.reset();
+      else lastFailure_ = platform::PortRefusal{FPortNumber, path, std::move(opened.Failure), named};
+    }
     if (FPortHandle || !FShowErrors) break;
     if (!AskRetry("Error opening COM" + std::to_string(FPortNumber) + ": ")) break;
   }
@@ -302,6 +376,7 @@ std::vector<int> TCVComPort::ScanPorts() {
   const bool savedShowErrors = FShowErrors;
   const std::int32_t savedPort = FPortNumber;
   FShowErrors = false;
+  RefreshPortList();
   std::vector<int> found;
   for (int n = 1; n <= 100; ++n) {
     FPortNumber = n;
@@ -310,12 +385,30 @@ std::vector<int> TCVComPort::ScanPorts() {
   Close();
   FShowErrors = savedShowErrors;
   FPortNumber = savedPort;
+
+  // The picker's lines: what the port list knows of each port, or what the system tells
+  // of the configured path.
+  std::map<int, std::string> texts;
+  for (int n : found) {
+    std::optional<platform::ListedPort> listed;
+    std::string path;
+    {
+      std::lock_guard<std::mutex> lock(portsMutex_);
+      if (const platform::ListedPort* entry = ports_.ListedFor(n)) listed = *entry;
+      path = ports_.PathFor(n);
+    }
+    platform::ListedPort port = listed ? *listed : platform::DescribePortPath(path);
+    port.Com = n;
+    texts[n] = PickerItemText(port);
+  }
+  std::lock_guard<std::mutex> lock(portsMutex_);
+  itemTexts_ = std::move(texts);
   return found;
 }
 
 std::optional<int> TCVComPort::PickFrom(const std::vector<int>& ports) const {
   std::vector<std::string> items;
-  for (int n : ports) items.push_back("COM" + std::to_string(n));
+  for (int n : ports) items.push_back(PortItemText(n));
   const auto found = std::find(ports.begin(), ports.end(), FPortNumber);
   const int selected = found == ports.end() ? -1 : static_cast<int>(found - ports.begin());
   if (!dialogs_) return std::nullopt;

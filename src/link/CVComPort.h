@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "link/PortMap.h"
+#include "link/platform/OpenFailure.h"
 #include "link/platform/SerialHandle.h"
 
 namespace tarvix {
@@ -39,9 +42,27 @@ class TCVComPort {
 
   // Where the boxes of ShowErrors and the port picker appear.
   void SetDialogs(DialogService* dialogs) { dialogs_ = dialogs; }
-  void SetPortMap(PortMap ports) { ports_ = std::move(ports); }
-  const PortMap& Ports() const { return ports_; }
-  std::string DevicePath(int comNumber) const { return ports_.PathFor(comNumber); }
+  // The map and what hangs on it below may be read from any thread.
+  void SetPortMap(PortMap ports);
+  PortMap Ports() const;
+  std::string DevicePath(int comNumber) const;
+  // The name to show for COM n's device: the device node the system's port list gives
+  // ("/dev/ttyUSB0" for an adapter opened through its /dev/serial/by-id name), otherwise
+  // the path that opens it.
+  std::string DeviceName(int comNumber) const;
+  // Reads the system's port list again, while the map is automatic (no [Ports], no
+  // pattern of its own; see PortMap). Open() does so itself when the list it has is
+  // older than kPortListAgeMs, so an adapter plugged in later is found by the next scan.
+  void RefreshPortList();
+  static constexpr int kPortListAgeMs = 1000;
+  // Why the last Open() failed: the COM number, the path tried and the system's cause
+  // (see link/platform/OpenFailure.h; decide/PortMessages.h words it for the operator).
+  // None after an Open() that succeeded.
+  std::optional<platform::PortRefusal> LastOpenFailure() const;
+  // The port picker's line for COM n, as the last ScanPorts() found the port:
+  // "COM10 — /dev/ttyUSB0 (FTDI FT232R USB UART, serial A1B2C3)"; "COM<n>" for a number
+  // the scan did not open.
+  std::string PortItemText(int comNumber) const;
 
   // Lets the GUI process its pending messages once (used while AllowEvents is on).
   std::function<void()> ProcessMessages;
@@ -99,14 +120,16 @@ class TCVComPort {
   bool Write(const std::string& sData);
   bool WriteRaw(const std::uint8_t* bData, unsigned bSize);
   bool Pick();
-  // Pick in its two halves: the scan (on the link worker: it opens every port) and the
-  // picker (on the window's thread), which returns the COM number chosen, if any.
+  // Pick in its two halves: the scan (on the link worker: it opens every port, and notes
+  // each one's picker line) and the picker (on the window's thread), which shows those
+  // lines and returns the COM number chosen, if any.
   std::vector<int> ScanPorts();
   std::optional<int> PickFrom(const std::vector<int>& ports) const;
 
  private:
   void Reopen();
   bool OpenOnDemand();
+  void RefreshPortListIfOld();
   void Say(const std::string& text);
   bool AskRetry(const std::string& text);
 
@@ -127,7 +150,11 @@ class TCVComPort {
   bool FComplete = false;
   std::string FVersion = "2.0.2";
 
+  mutable std::mutex portsMutex_;  // guards the four below
   PortMap ports_;
+  std::optional<std::uint64_t> listedAt_;  // when ports_.Listed was read
+  std::optional<platform::PortRefusal> lastFailure_;
+  std::map<int, std::string> itemTexts_;
   DialogService* dialogs_ = nullptr;
 };
 

@@ -232,7 +232,10 @@ TEST_F(PortPicker, ListsTheOpenablePortsAndTakesTheChoice) {
   EXPECT_EQ(port.Port(), 100);
   EXPECT_FALSE(port.Opened());
   ASSERT_EQ(dialogs.pickerLists.size(), 1u);
-  EXPECT_EQ(dialogs.pickerLists[0].first, (std::vector<std::string>{"COM3", "COM100"}));
+  // Each line names the device that opens (a pseudo-terminal: nothing more is known).
+  EXPECT_EQ(dialogs.pickerLists[0].first,
+            (std::vector<std::string>{"COM3 \xE2\x80\x94 " + (dir / "COM3").string(),
+                                      "COM100 \xE2\x80\x94 " + (dir / "COM100").string()}));
   EXPECT_EQ(dialogs.pickerLists[0].second, 0);  // the current port preselected
   EXPECT_TRUE(port.ShowErrors());
 }

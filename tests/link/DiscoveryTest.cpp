@@ -23,10 +23,10 @@ namespace {
 
 class Discovery : public ::testing::Test {
  protected:
-  bool Find() {
+  bool Find(std::vector<platform::PortRefusal>* refused = nullptr) {
     port.SetPortMap(units.Ports());
     port.SetShowErrors(false);
-    return FindDevice(port, comm, identity, [this] { ++terminalCleared; });
+    return FindDevice(port, comm, identity, [this] { ++terminalCleared; }, {}, refused);
   }
 
   ComFolder units;
@@ -157,6 +157,11 @@ TEST_F(Discovery, OnlyTerminalDevicesOpenAsPortsOrAreListed) {
     port.SetPort(c.com);
     EXPECT_FALSE(port.Open()) << c.what;
     EXPECT_FALSE(port.Opened()) << c.what;
+    const auto failure = port.LastOpenFailure();
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ(failure->Failure.Cause, platform::OpenCause::NotASerialPort) << c.what;
+    EXPECT_EQ(failure->Com, c.com);
+    EXPECT_EQ(failure->Path, units.PathOf(c.com).string());
   }
 
   ScriptedDialogService dialogs;
@@ -165,10 +170,21 @@ TEST_F(Discovery, OnlyTerminalDevicesOpenAsPortsOrAreListed) {
   dialogs.picks = {std::nullopt};
   EXPECT_FALSE(port.Pick());
   ASSERT_EQ(dialogs.pickerLists.size(), 1u);
-  EXPECT_EQ(dialogs.pickerLists[0].first, (std::vector<std::string>{"COM8"}));
+  // The picker shows the device each port is (a pseudo-terminal: no description).
+  EXPECT_EQ(dialogs.pickerLists[0].first,
+            (std::vector<std::string>{"COM8 \xE2\x80\x94 " + units.PathOf(8).string()}));
   EXPECT_EQ(dialogs.pickerLists[0].second, -1);
 
-  ASSERT_TRUE(Find());
+  // The scan tells of each port that is there but is no serial port, and of none of the
+  // numbers with nothing behind them.
+  std::vector<platform::PortRefusal> refused;
+  ASSERT_TRUE(Find(&refused));
+  std::vector<int> told;
+  for (const auto& r : refused) {
+    told.push_back(r.Com);
+    EXPECT_EQ(r.Failure.Cause, platform::OpenCause::NotASerialPort) << r.Com;
+  }
+  EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(port.Port(), 8);
   EXPECT_EQ(identity.Model, "RV-20");
   EXPECT_EQ(units.Unit(8).transcript(), (std::vector<std::string>{";LC:ID?", ";LC:ID?"}));

@@ -71,5 +71,43 @@ TEST_F(LineCalls, EachParityAndHandshakeReachesTheDevice) {
   }
 }
 
+// Low latency is asked of every driver that keeps serial settings, once, at open; a
+// driver that has it already is left alone, and one that refuses (a pseudo-terminal
+// keeps no such settings at all) still gives an open port with the station's line.
+TEST_F(LineCalls, LowLatencyIsAskedAtOpenWhereTheDriverTakesIt) {
+  using Driver = LineCallsRecorder::SerialDriver;
+  using Call = std::pair<unsigned long, int>;
+  const int own = ASYNC_SKIP_TEST;  // a flag of the driver's own, kept as it was
+  struct Case {
+    const char* what;
+    Driver driver;
+    int flags;
+    std::vector<Call> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a driver that keeps them", Driver::Keeps, own, {{TIOCGSERIAL, own}, {TIOCSSERIAL, own | ASYNC_LOW_LATENCY}}},
+      {"a driver already at low latency", Driver::Keeps, ASYNC_LOW_LATENCY, {{TIOCGSERIAL, ASYNC_LOW_LATENCY}}},
+      {"a driver that will not take them", Driver::Refuses, 0, {{TIOCGSERIAL, 0}, {TIOCSSERIAL, ASYNC_LOW_LATENCY}}},
+      {"the pseudo-terminal itself", Driver::System, 0, {{TIOCGSERIAL, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineCallsRecorder seen;
+    seen.PlayDriver(c.driver, c.flags);
+    TCVComPort other(port.Ports());
+    other.SetShowErrors(false);
+    other.SetBaud(57600);
+    other.SetParity(TParity::parEven);
+    ASSERT_TRUE(other.Open());
+    std::vector<Call> calls;
+    for (const auto& call : seen.SerialInfoCalls()) calls.emplace_back(call.request, call.flags);
+    EXPECT_EQ(calls, c.expected);
+    ASSERT_EQ(seen.Applied().size(), 1u);
+    EXPECT_TRUE(IsStationLine(seen.Applied()[0]));
+    EXPECT_TRUE(other.Write("X\r\n"));
+    EXPECT_EQ(pty.ReadUntil("\r\n"), "X\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace tarvix::test

@@ -1,13 +1,17 @@
 #pragma once
 // Sees what the serial handles ask of their devices while it lives: every set of line
-// attributes and every change of the modem lines, each passed on to the system. A
-// pseudo-terminal drops the parity bit and has no DTR or RTS, so what the handle asked
-// for is the only place a test can read them.
+// attributes, every change of the modem lines and every read or write of the driver's
+// serial settings, each passed on to the system. A pseudo-terminal drops the parity bit,
+// has no DTR or RTS and keeps no serial settings, so what the handle asked for is the
+// only place a test can read them. For the serial settings the recorder can also play a
+// driver that keeps them (a real UART's or USB adapter's), without the system.
 
 #include <gtest/gtest.h>
+#include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +25,19 @@ class LineCallsRecorder {
     unsigned long request;  // TIOCMBIS raises, TIOCMBIC drops
     int lines;
   };
+  struct SerialInfoCall {
+    unsigned long request;  // TIOCGSERIAL reads, TIOCSSERIAL writes
+    int flags;              // the flags read back, or those written
+  };
+  // How the serial settings are answered: by the system (a pseudo-terminal refuses
+  // them), or by a played driver that keeps them, starting from these flags, or that
+  // gives them but refuses to take them (EINVAL).
+  enum class SerialDriver { System, Keeps, Refuses };
+  void PlayDriver(SerialDriver driver, int flags = 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    driver_ = driver;
+    driverFlags_ = flags;
+  }
 
   LineCallsRecorder() {
     Current() = this;
@@ -40,6 +57,10 @@ class LineCallsRecorder {
   std::vector<ModemChange> ModemChanges() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return modem_;
+  }
+  std::vector<SerialInfoCall> SerialInfoCalls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return serial_;
   }
 
  private:
@@ -61,14 +82,42 @@ class LineCallsRecorder {
     }
     return platform::SystemTerminalCalls().ModemLines(fd, request, lines);
   }
+  static int Serial(int fd, unsigned long request, serial_struct* info) {
+    LineCallsRecorder& self = *Current();
+    std::unique_lock<std::mutex> lock(self.mutex_);
+    if (self.driver_ == SerialDriver::System) {
+      lock.unlock();
+      const int result = platform::SystemTerminalCalls().SerialInfo(fd, request, info);
+      lock.lock();
+      self.serial_.push_back({request, result == 0 ? info->flags : -1});
+      return result;
+    }
+    if (request == TIOCGSERIAL) {
+      *info = serial_struct{};
+      info->type = PORT_16550A;
+      info->flags = self.driverFlags_;
+      self.serial_.push_back({request, info->flags});
+      return 0;
+    }
+    self.serial_.push_back({request, info->flags});
+    if (self.driver_ == SerialDriver::Refuses) {
+      errno = EINVAL;
+      return -1;
+    }
+    self.driverFlags_ = info->flags;
+    return 0;
+  }
   static const platform::TerminalCalls& Calls() {
-    static const platform::TerminalCalls calls{&::tcgetattr, &Set, &Modem};
+    static const platform::TerminalCalls calls{&::tcgetattr, &Set, &Modem, &Serial};
     return calls;
   }
 
   mutable std::mutex mutex_;
   std::vector<termios> applied_;
   std::vector<ModemChange> modem_;
+  std::vector<SerialInfoCall> serial_;
+  SerialDriver driver_ = SerialDriver::System;
+  int driverFlags_ = 0;
 };
 
 // The station's line: 57600 bit/s both ways, 8 data bits, even parity (generated, not

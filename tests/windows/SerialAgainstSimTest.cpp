@@ -163,13 +163,26 @@ TEST_F(Win32Serial, AUnitThatHangsUpEndsTheWaitAtOnce) {
 }
 
 // Nothing there, or a file where a port should be (the script checks that the file
-// stays as it was).
+// stays as it was); each says so.
 TEST_F(Win32Serial, APortWithNothingOrAFileBehindItDoesNotOpen) {
-  for (const int number : {none, file}) {
-    EXPECT_EQ(platform::SerialHandle::OpenExclusive(PortMap{}.PathFor(number)), nullptr) << number;
+  const struct {
+    int number;
+    platform::OpenCause cause;
+  } cases[] = {{none, platform::OpenCause::NoSuchDevice}, {file, platform::OpenCause::NotASerialPort}};
+  for (const auto& c : cases) {
+    const int number = c.number;
+    const platform::OpenResult opened = platform::SerialHandle::TryOpenExclusive(PortMap{}.PathFor(number));
+    EXPECT_EQ(opened.Handle, nullptr) << number;
+    EXPECT_EQ(opened.Failure.Cause, c.cause) << number;
+    EXPECT_FALSE(opened.Failure.Detail.empty()) << number;
     TCVComPort port;
     SetUpLikeThePanel(port, number, 100);
     EXPECT_FALSE(port.Open()) << number;
+    const auto failure = port.LastOpenFailure();
+    ASSERT_TRUE(failure) << number;
+    EXPECT_EQ(failure->Com, number);
+    EXPECT_EQ(failure->Path, "\\\\.\\COM" + std::to_string(number));
+    EXPECT_EQ(failure->Failure.Cause, c.cause) << number;
     EXPECT_FALSE(port.Write("lost")) << number;
     EXPECT_EQ(port.Read(), "") << number;
   }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "link/platform/OpenFailure.h"
+
 namespace tarvix::platform {
 
 enum class LineParity { None, Even, Odd };
@@ -17,10 +19,27 @@ struct LineSettings {
   LineHandshake handshake = LineHandshake::None;
 };
 
+class SerialHandle;
+
+// An open: the handle, or why there is none.
+struct OpenResult {
+  std::unique_ptr<SerialHandle> Handle;
+  OpenFailure Failure;  // Cause None when Handle is set
+};
+
+// What a system error code met while opening a port means to the operator: errno on
+// POSIX, a GetLastError() code on Windows.
+OpenCause CauseOfOpenError(long systemError);
+
 class SerialHandle {
  public:
-  // Opens the device for reading and writing, exclusively. Null when it cannot be opened.
-  static std::unique_ptr<SerialHandle> OpenExclusive(const std::string& path);
+  // Opens the device for reading and writing, exclusively, and says why not when it
+  // cannot. On Linux the driver is asked for low latency (a refusal is ignored).
+  static OpenResult TryOpenExclusive(const std::string& path);
+  // The same, the handle only: null when it cannot be opened.
+  static std::unique_ptr<SerialHandle> OpenExclusive(const std::string& path) {
+    return TryOpenExclusive(path).Handle;
+  }
 
   virtual ~SerialHandle() = default;
 

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "link/platform/LineTermios_posix.h"
+#include "link/platform/PortHolders_posix.h"
 #include "link/platform/SerialHandle.h"
 #include "link/platform/TerminalCalls_posix.h"
 
@@ -124,34 +126,92 @@ class PosixSerialHandle final : public SerialHandle {
 
 }  // namespace
 
-std::unique_ptr<SerialHandle> SerialHandle::OpenExclusive(const std::string& path) {
+OpenCause CauseOfOpenError(long systemError) {
+  switch (systemError) {
+    case EACCES:
+    case EPERM:
+      return OpenCause::PermissionDenied;
+    case EBUSY:
+    case EWOULDBLOCK:  // flock's answer when another holds the lock
+      return OpenCause::HeldByOther;
+    case ENOENT:
+    case ENOTDIR:
+      return OpenCause::NoSuchDevice;
+    case ENXIO:
+    case ENODEV:
+    case EIO:  // an on-board port's name with no UART behind it
+      return OpenCause::Unplugged;
+    case ENOTTY:
+      return OpenCause::NotASerialPort;
+    default:
+      return OpenCause::Other;
+  }
+}
+
+namespace {
+
+OpenResult Failed(int error, const std::string& path) {
+  OpenResult result;
+  result.Failure.Cause = CauseOfOpenError(error);
+  result.Failure.SystemError = error;
+  result.Failure.Detail = std::strerror(error);
+  if (result.Failure.Cause == OpenCause::HeldByOther) result.Failure.Holders = ProgramsHolding(path);
+  return result;
+}
+
+OpenResult NotATerminal(const std::string& path) {
+  OpenResult result = Failed(ENOTTY, path);
+  result.Failure.Cause = OpenCause::NotASerialPort;
+  return result;
+}
+
+// Asks the driver to hand each received byte on at once (an FTDI adapter then waits
+// 1 ms instead of 16 ms before it passes a short reply on). A device that keeps no
+// such settings (a pseudo-terminal: ENOTTY or EINVAL) or will not change them is left
+// as it is.
+void AskForLowLatency(int fd) {
+  const TerminalCalls& calls = ActiveTerminalCalls();
+  serial_struct info{};
+  if (calls.SerialInfo(fd, TIOCGSERIAL, &info) != 0) return;
+  if (info.flags & ASYNC_LOW_LATENCY) return;
+  info.flags |= ASYNC_LOW_LATENCY;
+  calls.SerialInfo(fd, TIOCSSERIAL, &info);
+}
+
+}  // namespace
+
+OpenResult SerialHandle::TryOpenExclusive(const std::string& path) {
   // Only a terminal device is a serial port. A regular file, a directory, a FIFO or a
   // socket under a port's name is a port that does not open: nothing is written to it,
   // truncated or locked. The path is looked at before it is opened (opening a FIFO or
   // some other device has effects of its own), and the opened descriptor again, in
   // case the path changed in between.
   struct stat named {};
-  if (::stat(path.c_str(), &named) != 0 || !S_ISCHR(named.st_mode)) return nullptr;
+  if (::stat(path.c_str(), &named) != 0) return Failed(errno, path);
+  if (!S_ISCHR(named.st_mode)) return NotATerminal(path);
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return Failed(errno, path);
   struct stat opened {};
   termios attributes{};
   if (::fstat(fd, &opened) != 0 || !S_ISCHR(opened.st_mode) || !isatty(fd) ||
       tcgetattr(fd, &attributes) != 0) {
+    const int error = errno;
     close(fd);
-    return nullptr;
+    // A terminal whose device has gone answers EIO; anything else is not a terminal.
+    return error == EIO ? Failed(error, path) : NotATerminal(path);
   }
   // flock keeps out other programs that take the same care; TIOCEXCL keeps out
-  // every later open of the terminal device, whether or not it asks for a lock.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // every later open of the terminal device, whether or not it asks for a lock. The
+  // descriptor is closed before the holders are looked for, so that only theirs count.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    const int error = errno;
     close(fd);
-    return nullptr;
+    return Failed(error, path);
   }
-  if (ioctl(fd, TIOCEXCL) != 0) {
-    close(fd);
-    return nullptr;
-  }
-  return std::make_unique<PosixSerialHandle>(fd);
+  AskForLowLatency(fd);
+  OpenResult result;
+  result.Handle = std::make_unique<PosixSerialHandle>(fd);
+  return result;
 }
 
 }  // namespace tarvix::platform

@@ -124,26 +124,89 @@ class Win32SerialHandle final : public SerialHandle {
 
 }  // namespace
 
-std::unique_ptr<SerialHandle> SerialHandle::OpenExclusive(const std::string& path) {
+OpenCause CauseOfOpenError(long systemError) {
+  switch (static_cast<DWORD>(systemError)) {
+    // Windows gives a port to one handle at a time: any other open of it is refused
+    // this way while a program holds it.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+      return OpenCause::HeldByOther;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return OpenCause::NoSuchDevice;
+    // The port's adapter was pulled out while its name still stands.
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_GEN_FAILURE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_UNIT:
+    case ERROR_DEVICE_REMOVED:
+      return OpenCause::Unplugged;
+    case ERROR_INVALID_FUNCTION:  // GetCommState on something that is not a port
+    case ERROR_NOT_SUPPORTED:
+      return OpenCause::NotASerialPort;
+    default:
+      return OpenCause::Other;
+  }
+}
+
+namespace {
+
+std::string SystemText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+      0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring wide = n > 0 && text ? std::wstring(text, n) : std::wstring();
+  if (text) LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' || wide.back() == L'.')) {
+    wide.pop_back();
+  }
+  return Narrow(wide);
+}
+
+OpenResult Failed(DWORD error, OpenCause cause) {
+  OpenResult result;
+  result.Failure.Cause = cause;
+  result.Failure.SystemError = static_cast<long>(error);
+  result.Failure.Detail = SystemText(error);
+  return result;
+}
+
+OpenResult Failed(DWORD error) { return Failed(error, CauseOfOpenError(static_cast<long>(error))); }
+
+}  // namespace
+
+OpenResult SerialHandle::TryOpenExclusive(const std::string& path) {
   const std::wstring name = Widen(path);
-  if (name.empty()) return nullptr;
+  if (name.empty()) return Failed(ERROR_INVALID_NAME);
   // No sharing: a port held by another program (or by another handle of ours) does not
   // open. The handle is not inherited by programs started later.
   const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) return Failed(GetLastError());
   // Only a communications device is a serial port: a file or another device under a
   // port's name (an explicit [Ports] entry) does not open. GetCommState fails on
   // anything but a port.
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
   COMMTIMEOUTS timeouts = LineTimeouts();
-  if (GetFileType(handle) != FILE_TYPE_CHAR || !GetCommState(handle, &dcb) ||
-      !SetCommTimeouts(handle, &timeouts)) {
+  if (GetFileType(handle) != FILE_TYPE_CHAR) {
     CloseHandle(handle);
-    return nullptr;
+    return Failed(ERROR_INVALID_FUNCTION, OpenCause::NotASerialPort);
   }
-  return std::make_unique<Win32SerialHandle>(handle);
+  if (!GetCommState(handle, &dcb) || !SetCommTimeouts(handle, &timeouts)) {
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    // A port whose adapter has just gone fails here too; anything else is no port.
+    const OpenCause cause = CauseOfOpenError(static_cast<long>(error));
+    return Failed(error, cause == OpenCause::Unplugged ? cause : OpenCause::NotASerialPort);
+  }
+  OpenResult result;
+  result.Handle = std::make_unique<Win32SerialHandle>(handle);
+  return result;
 }
 
 }  // namespace tarvix::platform

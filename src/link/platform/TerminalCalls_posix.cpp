@@ -8,8 +8,9 @@ namespace tarvix::platform {
 namespace {
 
 int SystemModemLines(int fd, unsigned long request, int* lines) { return ::ioctl(fd, request, lines); }
+int SystemSerialInfo(int fd, unsigned long request, serial_struct* info) { return ::ioctl(fd, request, info); }
 
-const TerminalCalls kSystem{&::tcgetattr, &::tcsetattr, &SystemModemLines};
+const TerminalCalls kSystem{&::tcgetattr, &::tcsetattr, &SystemModemLines, &SystemSerialInfo};
 std::atomic<const TerminalCalls*> active{&kSystem};
 
 }  // namespace
