@@ -38,6 +38,7 @@
 #include "link/Discovery.h"
 #include "subsystems/ProbeSequence.h"
 #include "decide/LaserRules.h"
+#include "decide/PortMessages.h"
 #include "decide/ZAxisRules.h"
 
 namespace tarvix {
@@ -272,15 +273,17 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
   struct Found {
     bool Any = false;
     DeviceIdentity Identity;
+    std::vector<platform::PortRefusal> Refused;  // ports that did not open, and why
   };
   ShowStartupStep("scanning the serial ports");
   link_->PostFor(
       [this, identity = Identity](Communication& comm) {
         Found found;
         found.Identity = identity;
-        found.Any = FindDevice(comm.Port(), comm, found.Identity, {}, [this](int n) {
-          link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); });
-        });
+        found.Any = FindDevice(
+            comm.Port(), comm, found.Identity, {},
+            [this](int n) { link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); }); },
+            &found.Refused);
         // Whatever ran the unit before may have left its laser firing.
         if (found.Any) MakeLaserSafe(comm, TraitsOf(found.Identity.Model));
         return found;
@@ -293,14 +296,17 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
           chosen();
           return;
         }
-        NoDeviceFound(chosen);
+        NoDeviceFound(chosen, RefusedPortsText(found.Refused));
       });
 }
 
-void TMainForm::NoDeviceFound(std::function<void()> chosen) {
+void TMainForm::NoDeviceFound(std::function<void()> chosen, const std::string& causes) {
   if (EndIfStopping()) return;
-  const DialogButton answer =
-      dialogs_.Message(DialogKind::Warning, kNoDeviceFound, {DialogButton::Yes, DialogButton::No});
+  // The box as it always read, and below it what kept a port from opening (a port
+  // another program holds, one this user may not open), so that the operator is not
+  // sent to check the power for a cause that is not the power.
+  const std::string text = causes.empty() ? std::string(kNoDeviceFound) : std::string(kNoDeviceFound) + "\n\n" + causes;
+  const DialogButton answer = dialogs_.Message(DialogKind::Warning, text, {DialogButton::Yes, DialogButton::No});
   if (ending_) return;
   if (answer == DialogButton::Yes) {
     RestartApp();

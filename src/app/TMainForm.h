@@ -140,7 +140,7 @@ class TMainForm : public QMainWindow,
   // Start-up's choice of the station: picked port, demo mode or discovery; `chosen` runs
   // once there is one, otherwise start-up has ended the program (exit or restart).
   void ChooseStation(const CommandLine& commandLine, std::function<void()> chosen);
-  void NoDeviceFound(std::function<void()> chosen);
+  void NoDeviceFound(std::function<void()> chosen, const std::string& causes);
   // After the station is chosen: the log, the settings load, then the timers.
   void AfterStation(bool logging);
   void AfterLoad();

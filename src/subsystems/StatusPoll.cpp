@@ -178,7 +178,7 @@ void StatusPoll::ShowValues(const PollExchange& poll) {
 
 std::string StatusPoll::PortName() const {
   const int n = context_.Port.Port();
-  return "COM" + std::to_string(n) + " (" + context_.Port.DevicePath(n) + ")";
+  return "COM" + std::to_string(n) + " (" + context_.Port.DeviceName(n) + ")";
 }
 
 void StatusPoll::ShowLinkLost() {

@@ -15,6 +15,7 @@
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "link/platform/SerialHandle.h"
 #include "subsystems/ServiceController.h"
 #include "widgets/AutoFocusGroup.h"
 #include "widgets/CheckListBox.h"
@@ -108,6 +109,21 @@ TEST_F(Operator, AtExitAFiringLaserStopsBeforeTheTurretMoves) {
   unit.clearTranscript();
   form->ExitApp();
   EXPECT_EQ(unit.transcript(), (std::vector<std::string>{";LC:FL 0", ";LC:TOP 2", ";LC:EN 0"}));
+}
+
+// A port another program holds is named as such in the box that says no unit was found,
+// with that program, instead of sending the operator to check the power.
+TEST_F(Operator, TheNoUnitBoxNamesAPortHeldByAnotherProgram) {
+  units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
+  auto held = platform::SerialHandle::OpenExclusive(units.Ports().PathFor(1));
+  ASSERT_NE(held, nullptr);
+  dialogs.answers = {DialogButton::No};
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  const std::string& text = dialogs.shown[0].text;
+  EXPECT_EQ(text.rfind("No device found. Try to reconnect?", 0), 0u) << text;
+  EXPECT_NE(text.find("COM1"), std::string::npos) << text;
+  EXPECT_NE(text.find("in use by another program"), std::string::npos) << text;
 }
 
 TEST_F(Operator, EscapeStopsAFiringLaserAndDoesNothingOtherwise) {
