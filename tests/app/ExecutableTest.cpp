@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "support/SanitizerReports.h"
+#include "support/Watchdog.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ class Executable : public ::testing::Test {
     fs::remove_all(dir);
   }
   fs::path dir;
+  // Every wait below has its own limit; this one stops a test that blocks anyway.
+  tarvix::test::Watchdog watchdog{"an executable test (a panel or station that does not end)",
+                                  std::chrono::seconds(120)};
 };
 
 TEST_F(Executable, ASignalEndsThePanelLikeFileExit) {

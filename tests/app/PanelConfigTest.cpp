@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/PanelConfig.h"
+#include "support/Watchdog.h"
 
 namespace tarvix::test {
 namespace {
@@ -34,6 +35,8 @@ class ConfigFile : public ::testing::Test {
 };
 
 TEST_F(ConfigFile, AFifoOrAFolderUnderTheNameIsNotOpenedAndTheDefaultsHold) {
+  // A FIFO under a name the panel writes or reads must not block it: fail in seconds.
+  Watchdog watchdog("a FIFO or device under a file name (AFifoOrAFolderUnderTheNameIsNotOpenedAndTheDefaultsHold)", std::chrono::seconds(20));
   const fs::path fifo = dir / "fifo.ini";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);  // no writer: opening it would wait
   const fs::path folder = dir / "folder.ini";

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/MainFormView.h"
+#include "support/Watchdog.h"
 #include "app/PanelFixture.h"
 
 namespace tarvix::test {
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 using PlantedLog = PanelFixture;
 
 TEST_F(PlantedLog, AFifoALinkOrADeviceUnderTheLogNameIsRefusedAndThePanelPolls) {
+  // A FIFO under a name the panel writes or reads must not block it: fail in seconds.
+  Watchdog watchdog("a FIFO or device under a file name (AFifoALinkOrADeviceUnderTheLogNameIsRefusedAndThePanelPolls)", std::chrono::seconds(20));
   auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-20"));
   ASSERT_TRUE(Start());
   { std::ofstream("victim.txt", std::ios::binary) << "keep me"; }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "link/Communication.h"
+#include "support/Watchdog.h"
 #include "link/PortFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/TextMatch.h"
@@ -476,6 +477,8 @@ TEST_F(CommLogPlace, TheLogIsCreatedWithItsModeAndIsNotHandedToAProgramStartedLa
 
 
 TEST_F(CommLogPlace, AFifoOrADeviceUnderTheLogNameIsRefusedWithoutWaitingForAReader) {
+  // A FIFO under a name the panel writes or reads must not block it: fail in seconds.
+  Watchdog watchdog("a FIFO or device under a file name (AFifoOrADeviceUnderTheLogNameIsRefusedWithoutWaitingForAReader)", std::chrono::seconds(20));
   const auto fifo = dir / "TarvixLogFile_fifo.txt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const auto readFifo = dir / "TarvixLogFile_read.txt";

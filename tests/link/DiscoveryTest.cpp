@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "link/CVComPort.h"
+#include "support/Watchdog.h"
 #include "link/Communication.h"
 #include "link/DeviceIdentity.h"
 #include "link/Discovery.h"
@@ -120,6 +121,8 @@ TEST_F(Discovery, ARegularFileIsNoPortAndStaysAsItIs) {
 // Whatever is not a terminal device under a port's name: the port does not open, the
 // picker does not list it, and discovery passes over it to the unit.
 TEST_F(Discovery, OnlyTerminalDevicesOpenAsPortsOrAreListed) {
+  // A FIFO under a name the panel writes or reads must not block it: fail in seconds.
+  Watchdog watchdog("a FIFO or device under a file name (OnlyTerminalDevicesOpenAsPortsOrAreListed)", std::chrono::seconds(20));
   struct Case {
     int com;
     const char* what;

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "link/platform/ReplaceFile.h"
+#include "support/Watchdog.h"
 #include "support/FileSizeLimit.h"
 
 namespace tarvix::test {
@@ -58,6 +59,8 @@ TEST_F(ReplaceFile, ANewOrRegularFileIsReplacedWholeWithNothingLeftBeside) {
 }
 
 TEST_F(ReplaceFile, PlantedTemporariesAreNeverOpened) {
+  // A FIFO under a name the panel writes or reads must not block it: fail in seconds.
+  Watchdog watchdog("a FIFO or device under a file name (PlantedTemporariesAreNeverOpened)", std::chrono::seconds(20));
   // Links and a FIFO under the names a fixed temporary would have.
   const fs::path picture = dir / "shot.jpg";
   fs::create_symlink(dir / "target.txt", dir / "shot.jpg.part");
@@ -71,6 +74,8 @@ TEST_F(ReplaceFile, PlantedTemporariesAreNeverOpened) {
 }
 
 TEST_F(ReplaceFile, ANameHeldByAnythingButARegularFileIsRefusedAndLeftAlone) {
+  // A FIFO under a name the panel writes or reads must not block it: fail in seconds.
+  Watchdog watchdog("a FIFO or device under a file name (ANameHeldByAnythingButARegularFileIsRefusedAndLeftAlone)", std::chrono::seconds(20));
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> plant;

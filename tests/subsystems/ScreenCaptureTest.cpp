@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "app/MainFormView.h"
+#include "support/Watchdog.h"
 #include "app/PanelFixture.h"
 #include "subsystems/JpegFile.h"
 #include "subsystems/ScreenCapture.h"
@@ -245,6 +246,8 @@ TEST(JpegFile, AFailedWriteKeepsTheEarlierPicture) {
 }
 
 TEST_F(Capture, PlantedFilesAreNeverWrittenThroughAndTheRefusalIsSaid) {
+  // A FIFO under a name the panel writes or reads must not block it: fail in seconds.
+  Watchdog watchdog("a FIFO or device under a file name (PlantedFilesAreNeverWrittenThroughAndTheRefusalIsSaid)", std::chrono::seconds(20));
   auto& unit = ShowPanel();
   { std::ofstream("victim.txt", std::ios::binary) << "keep me"; }
   // A link under the temporary's old fixed name: the picture goes in its own place.
