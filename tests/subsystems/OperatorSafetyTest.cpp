@@ -23,6 +23,7 @@
 #include "widgets/TPlusSpinEdit.h"
 #include "widgets/TServiceForm.h"
 #include "widgets/TerminalGroup.h"
+#include "widgets/ZAxisGroup.h"
 
 namespace tarvix::test {
 namespace {
@@ -124,6 +125,24 @@ TEST_F(Operator, TheNoUnitBoxNamesAPortHeldByAnotherProgram) {
   EXPECT_EQ(text.rfind("No device found. Try to reconnect?", 0), 0u) << text;
   EXPECT_NE(text.find("COM1"), std::string::npos) << text;
   EXPECT_NE(text.find("in use by another program"), std::string::npos) << text;
+}
+
+// A notch of the wheel over a status list that does not have the focus scrolls nothing;
+// focused, the list scrolls as any list does.
+TEST_F(Operator, TheWheelOverAnUnfocusedListScrollsNothing) {
+  StartShown("RV-20");
+  CheckListBox* list = form->View().ZAxisgrp->ZAxisStatusList;
+  list->setFixedHeight(40);  // fewer rows than items, so that it could scroll
+  QCoreApplication::processEvents();
+  QScrollBar* bar = list->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(0);
+  form->View().Lasergrp->FireStopbtn->setFocus();
+  TurnWheel(list->viewport());
+  EXPECT_EQ(bar->value(), 0) << "an unfocused list keeps still";
+  list->setFocus();
+  TurnWheel(list->viewport());
+  EXPECT_GT(bar->value(), 0) << "the focused list scrolls";
 }
 
 TEST_F(Operator, EscapeStopsAFiringLaserAndDoesNothingOtherwise) {

@@ -114,6 +114,24 @@ TEST_F(Service, TheWindowAsDesigned) {
   }
 }
 
+// Chosen again while it is open, the window is only brought to the front: it stays where
+// the technician put it.
+TEST_F(Service, ChosenAgainTheOpenWindowStaysWhereItWasPut) {
+  StartPolledByHand(sim::SimConfig::forModel("RV-20"));
+  form->show();
+  WindowItem()->setVisible(true);
+  WindowItem()->trigger();
+  ASSERT_TRUE(Window().isVisible());
+  const QPoint put = Window().pos() + QPoint(37, 23);
+  Window().move(put);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Window().pos(), put);
+  WindowItem()->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Window().pos(), put) << "not placed beside the main window again";
+  EXPECT_TRUE(Window().isVisible());
+}
+
 TEST_F(Service, NineQueriesCloseEachPollOnlyWhileTheWindowShows) {
   auto& unit = StartPolledByHand(Unit("RV-20"));
   const std::vector<std::string> poll = {";LC:ZSS?", ";LC:ASS?", ";LC:ZSC?", ";LC:AFL?", ";LC:TCT?", ";LC:SS?"};
