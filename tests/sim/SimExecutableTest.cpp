@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/SanitizerReports.h"
+#include "support/Watchdog.h"
 #include "PtyClient.h"
 
 extern char** environ;
@@ -112,6 +113,8 @@ class SimProcess {
   }
 
  private:
+  // A station that never ends, or a read that never returns, fails the test in seconds.
+  tarvix::test::Watchdog watchdog_{"a simulated station's process", std::chrono::seconds(60)};
   pid_t pid_ = -1;
   int out_ = -1;
 };
