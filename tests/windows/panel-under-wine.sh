@@ -68,8 +68,8 @@ linux=$!
 wine_pids+=($linux)
 wait_for_line "$out/linux-unit.log" ";LC:SS?" 2 60 "$linux"
 # The probe of what holds a device, on a panel known to hold it.
-linux_locks=$(device_locks "$work/COM1" | tr '\n' ' ')
-[ "$linux_locks" = "flock exclusive " ] ||
+linux_locks=$(device_locks "$work/COM1")
+[ "$linux_locks" = "flock exclusive" ] ||
   fail "the Linux panel's device shows \"$linux_locks\", not its flock and TIOCEXCL"
 kill -TERM "$linux"
 wait_for_exit "$linux" 30
@@ -203,7 +203,7 @@ echo "   $polls polls, and the device was not opened again"
 # Wine holds the device through the one descriptor it opened, but against no other
 # program: it takes no flock and sets no TIOCEXCL (and a second Windows handle opens the
 # port too, see SerialAgainstSimTest.cpp). What Wine shows is reported, not required.
-wine_locks=$(device_locks "$device" | tr '\n' ' ')
+wine_locks=$(device_locks "$device")
 echo "   held under Wine by: ${wine_locks:-neither flock nor TIOCEXCL} (the Linux panel: $linux_locks)"
 
 echo "== The station is unplugged while its laser fires, and plugged back in"
@@ -236,6 +236,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 back=$(lines_after "$record" "$back_mark" 6 | sed 's/^;LC://' | tr '\n' '|')
+[ -n "$back" ] || fail "the panel sent nothing to the unit back within 20 s (does a box hold it?)"
 [ "$back" = "ID?|SS?|FL 0|EN 0|ID?|SEC?|" ] ||
   fail "the unit back was not identified, made safe and loaded afresh: its first lines were $back"
 lines_after "$record" "$back_mark" 100 | sed -n '/^;LC:SEC?$/,$p' | grep -qxF ';LC:SS?' ||

@@ -230,7 +230,8 @@ station_plug() {
 
 # watch_opens DEVICE FILE: from now on, every open of DEVICE (by any process) is a line
 # of FILE; the watcher's process in watcher_pid.
-watcher_pid= watched_before=0
+watcher_pid=""
+watched_before=0
 watch_opens() {
   local device=$1 file=$2 probe _
   : >"$file"
@@ -262,19 +263,19 @@ opens_seen() {
 # device_locks DEVICE: how DEVICE is held, a word each: "flock" for a flock(2) or a POSIX
 # lock some process holds on it (/proc/locks), "exclusive" when its terminal is in
 # exclusive mode (TIOCEXCL, read back with TIOCGEXCL; an exclusive terminal refuses our
-# open unless we are root); nothing when neither.
+# open unless we are root), on one line; nothing when neither.
 device_locks() {
-  local device dev id
+  local device dev id held=()
   device=$(readlink -f "$1")
   dev=$(stat -c %d "$device")
   id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) \
     "$(stat -c %i "$device")")
   awk -v id="$id" '($2 == "FLOCK" || $2 == "POSIX") && $6 == id { found = 1 } END { exit !found }' \
-    /proc/locks && echo flock
+    /proc/locks && held+=(flock)
   perl -MFcntl -e '
     sysopen(my $f, $ARGV[0], O_RDWR | O_NOCTTY | O_NONBLOCK) or exit($!{EBUSY} ? 0 : 2);
     my $v = pack("i", 0);
     ioctl($f, 0x80045440, $v) or exit 2;  # TIOCGEXCL
-    exit(unpack("i", $v) ? 0 : 1)' "$device" && echo exclusive
-  return 0
+    exit(unpack("i", $v) ? 0 : 1)' "$device" && held+=(exclusive)
+  echo "${held[*]}"
 }
