@@ -120,6 +120,11 @@ TEST_F(Win32Serial, TheIdentityExchangeOnTheHandleIsByteExact) {
   }
   EXPECT_EQ(reply, kIdentityReply);
   EXPECT_FALSE(handle->Vanished());
+
+  // A poll asks the open handle whether the unit is still there instead of reopening
+  // the port: a unit that answers is, poll after poll. (A pseudo-terminal has no modem
+  // lines, and Wine answers a read of their state as not supported.)
+  for (int poll = 0; poll < 3; ++poll) EXPECT_TRUE(handle->CheckAlive()) << "poll " << poll;
 }
 
 TEST_F(Win32Serial, TheExchangeRoutinesReadTheIdentity) {
@@ -155,11 +160,13 @@ TEST_F(Win32Serial, AUnitThatHangsUpEndsTheWaitAtOnce) {
   TCVComPort port;
   SetUpLikeThePanel(port, hangUp, 60000);
   ASSERT_TRUE(port.Open());
+  EXPECT_TRUE(port.Alive()) << "the unit is there until it hangs up";
   ASSERT_TRUE(port.Write(";LC:ID?\r\n"));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(port.Read(), "");
   EXPECT_LT(MsSince(start), 30000);  // not the whole response time
   EXPECT_TRUE(port.TimedOut());
+  EXPECT_FALSE(port.Alive()) << "the device has gone";
 }
 
 // Nothing there, or a file where a port should be (the script checks that the file

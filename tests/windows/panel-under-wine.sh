@@ -5,9 +5,17 @@
 #   panel-under-wine.sh WINDOWS-PANEL.exe LINUX-PANEL TARVIX-SIM OUT-DIR
 #
 # It proves, on the station's own record:
-# - discovery on COM1 and the whole settings load, line for line the Linux panel's
-#   against the same station (the Linux panel runs first, for the reference);
+# - the laser safe first: the station starts with its laser enabled and firing ("EN 1",
+#   "FL 2" from a client of its own), and after the unit's identity the panel reads its
+#   state ("SS?") and sends "FL 0" and "EN 0" before the settings load's next line;
+# - discovery on COM1, that stop and the whole settings load, line for line the Linux
+#   panel's against the same station (the Linux panel runs first, for the reference);
 # - the first status polls;
+# - the port kept: from the first poll to the unplug below, through every poll, nothing
+#   opens the station's device again (inotifywait watches it). What holds the device
+#   against other programs is read off Linux (flock in /proc/locks, TIOCEXCL through
+#   TIOCGEXCL): the Linux panel must hold both (which proves the probe); what Wine holds
+#   for the Windows panel is reported;
 # - an operator's command from the window: a click on the pulse mode selector and the
 #   next mode from its list (Down, Return), and "PM 1" goes out once;
 # - a stop ahead of a poll that waits on a silent unit, twice (a click on Stop, then
@@ -18,9 +26,18 @@
 #   before that poll's 5 s response time has run out: the station's arrival times
 #   (--timestamps) against the press's, on the machine's clock. Once the station answers
 #   again and still reports the laser firing, the panel sends "FL 0" again;
+# - a lost link taken back: with the laser firing again, the station is unplugged
+#   (SIGUSR2: its device goes away); the panel stays up and its communication log (-log)
+#   tells "COM1 (\\.\COM1): link lost at hh:mm:ss"; plugged back in (SIGUSR2 again: a new
+#   device at the same link), the unit is identified ("ID?"), its state read ("SS?"),
+#   its laser stopped ("FL 0", "EN 0"), its settings loaded afresh ("ID?", "SEC?", ...)
+#   and polled again, the log says "link back at", the new device is not opened again
+#   either, and the window still takes the operator's command ("PM 1" once more: no box
+#   holds it);
 # - a clean exit when the window is closed (Alt+F4): "TOP 2", then "EN 0", last.
-# It writes both records and a picture of the Windows panel (windows-panel.png) into
-# OUT-DIR. Needs WINEPREFIX, a display (xvfb-run -a), xdotool, xwd and netpbm.
+# It writes both records, the Windows panel's communication log (windows-panel-log.txt)
+# and a picture of the Windows panel (windows-panel.png) into OUT-DIR. Needs WINEPREFIX,
+# a display (xvfb-run -a), xdotool, xwd, netpbm, inotifywait and perl.
 set -euo pipefail
 exe=$(realpath "$1") linux_panel=$(realpath "$2") sim=$(realpath "$3") out=$4
 : "${WINEPREFIX:?WINEPREFIX names the Wine prefix}"
@@ -34,14 +51,26 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tarvix-wine-panel.XXXXXX")
 source "$here/wine-panel-lib.sh"
 trap 'wine_panel_cleanup; rm -rf "$work"' EXIT
 station=(--model RV-20 --steady --timestamps)
+# A panel that died, or a unit that kept firing through an unplug: each station starts
+# with its laser enabled and firing, told so by a client of its own before any panel.
+firing() {
+  local replies
+  replies=$(station_client "$1" ";LC:EN 1" ";LC:FL 2" ";LC:FL?" | tr '\n' ' ')
+  [ "$replies" = "OK OK 2 " ] || fail "the station's laser did not start firing (replies: $replies)"
+}
 
 echo "== The Linux panel against a simulated RV-20 (the reference)"
 start_station "$sim" "$work/COM1" "$out/linux-unit.log" "${station[@]}"
+firing "$work/COM1"
 printf '[General]\nSerialPortPattern=%s/COM{n}\n' "$work" >"$work/linux.ini"
 (cd "$work" && TARVIX_CONFIG=$work/linux.ini exec "$linux_panel" >"$work/linux-panel.txt" 2>&1) &
 linux=$!
 wine_pids+=($linux)
 wait_for_line "$out/linux-unit.log" ";LC:SS?" 2 60 "$linux"
+# The probe of what holds a device, on a panel known to hold it.
+linux_locks=$(device_locks "$work/COM1")
+[ "$linux_locks" = "flock exclusive" ] ||
+  fail "the Linux panel's device shows \"$linux_locks\", not its flock and TIOCEXCL"
 kill -TERM "$linux"
 wait_for_exit "$linux" 30
 kill "${wine_pids[0]}"; wait "${wine_pids[0]}" 2>/dev/null || true
@@ -49,40 +78,53 @@ settings_load "$out/linux-unit.log" >"$out/linux-settings.txt"
 
 echo "== The Windows panel under Wine against a simulated RV-20 on COM1"
 wine_prefix
-station_on_com1 "$sim" "$out/windows-unit.log" "${station[@]}"
+record=$out/windows-unit.log
+station_on_com1 "$sim" "$record" "${station[@]}"
+firing "$work/wine-com1"
 # Without a configuration file the panel scans \\.\COM1 onwards. A virtual desktop
-# draws the window's frame and caption as Windows does.
+# draws the window's frame and caption as Windows does. The communication log (-log)
+# goes into the working folder.
 windows_exe=$(winepath -w "$exe")
-(cd "$work" && exec wine explorer /desktop=tarvix,1024x768 "$windows_exe" >"$work/wine.txt" 2>&1) &
+(cd "$work" && exec wine explorer /desktop=tarvix,1024x768 "$windows_exe" -log >"$work/wine.txt" 2>&1) &
 panel=$!
 wine_pids+=($panel)
-wait_for_line "$out/windows-unit.log" ";LC:SS?" 2 120 "$panel"
-settings_load "$out/windows-unit.log" >"$out/windows-settings.txt"
+wait_for_line "$record" ";LC:SS?" 2 120 "$panel"
+settings_load "$record" >"$out/windows-settings.txt"
 grep -qxF '<< ;LC:ID?' "$out/windows-settings.txt" || fail "the Windows panel asked COM1 for no identity"
+# The panel's first lines, after the client's three: the identity (discovery's, then the
+# connection's), the state, the stop, and only then the load, which begins with "ID?".
+connect=$(grep '^<< ' "$record" | sed -n '4,9p' | sed 's/^<< ;LC://' | tr '\n' '|')
+[ "$connect" = "ID?|ID?|SS?|FL 0|EN 0|ID?|" ] ||
+  fail "the firing laser was not stopped first: the panel's first lines were $connect"
+echo "   the firing laser stopped first: ID?, ID?, SS?, FL 0, EN 0, then the load"
 if ! diff -u "$out/linux-settings.txt" "$out/windows-settings.txt"; then
   fail "the Windows panel's discovery and settings load differ from the Linux panel's (above)"
 fi
 echo "   the settings load: $(grep -c '^<< ' "$out/windows-settings.txt") lines, as the Linux panel's"
-echo "   status polls: $(count_lines "$out/windows-unit.log" ";LC:SS?")"
+echo "   status polls: $(count_lines "$record" ";LC:SS?")"
+
+# The port is kept from here on: its device is watched for opens until the unplug.
+device=$(readlink -f "$work/wine-com1")
+watch_opens "$device" "$work/opens.txt"
+polls_watched=$(count_lines "$record" ";LC:SS?")
 
 echo "== The operator changes the pulse mode"
 desktop=$(wine_desktop tarvix)
-[ "$(count_lines "$out/windows-unit.log" ";LC:PM 1")" -eq 0 ] || fail "\"PM 1\" went out before any key"
+[ "$(count_lines "$record" ";LC:PM 1")" -eq 0 ] || fail "\"PM 1\" went out before any key"
 # The selector sits at 75,85 of the window under Wine's frame and menu bar (the
 # panel's layout is fixed in pixels): a click opens its list, Down and Return take
 # the next mode.
 operator_click "$desktop" 75 85
 operator_keys "$desktop" Down Return
-wait_for_line "$out/windows-unit.log" ";LC:PM 1" 1 10 "$panel"
+wait_for_line "$record" ";LC:PM 1" 1 10 "$panel"
 # Two polls more, so that the picture shows the window settled after the command.
-polls=$(count_lines "$out/windows-unit.log" ";LC:SS?")
-wait_for_line "$out/windows-unit.log" ";LC:SS?" $((polls + 2)) 10 "$panel"
-[ "$(count_lines "$out/windows-unit.log" ";LC:PM 1")" -eq 1 ] || fail "\"PM 1\" went out more than once"
+polls=$(count_lines "$record" ";LC:SS?")
+wait_for_line "$record" ";LC:SS?" $((polls + 2)) 10 "$panel"
+[ "$(count_lines "$record" ";LC:PM 1")" -eq 1 ] || fail "\"PM 1\" went out more than once"
 picture "$desktop" "$out/windows-panel.png"
 echo "   \"PM 1\" sent once; picture: $out/windows-panel.png"
 
 echo "== The operator fires the laser and stops it while a poll waits on a silent unit"
-record=$out/windows-unit.log
 stop_bound_ms=${WINE_STOP_BOUND_MS:-2000}
 response_ms=5000  # how long the panel waits for a poll's reply
 fire=(75 207)     # the Fire button, Stop while the laser fires
@@ -153,10 +195,72 @@ stop_while_silent escape
   fail "the last \"FL 0\" got no OK"
 echo "   each stop sent again once the station answered, and taken"
 
+echo "== The port was kept"
+polls=$(( $(count_lines "$record" ";LC:SS?") - polls_watched ))
+opens=$(opens_seen "$work/opens.txt")
+[ "$opens" -eq 0 ] || fail "the station's device was opened $opens times more over $polls polls"
+echo "   $polls polls, and the device was not opened again"
+# Wine holds the device through the one descriptor it opened, but against no other
+# program: it takes no flock and sets no TIOCEXCL (and a second Windows handle opens the
+# port too, see SerialAgainstSimTest.cpp). What Wine shows is reported, not required.
+wine_locks=$(device_locks "$device")
+echo "   held under Wine by: ${wine_locks:-neither flock nor TIOCEXCL} (the Linux panel: $linux_locks)"
+
+echo "== The station is unplugged while its laser fires, and plugged back in"
+log=$(find "$work" -maxdepth 1 -name 'TarvixLogFile_*.txt' | head -n 1)
+[ -n "$log" ] || fail "the Windows panel wrote no communication log"
+told() { tr -d '\r' <"$log" | grep -E "^COM1 \(.*\): link $1 at [0-9]{2}:[0-9]{2}:[0-9]{2}\$" | tail -n 1 || true; }
+polls=$(count_lines "$record" ";LC:SS?")
+wait_for_line "$record" ";LC:SS?" $((polls + 2)) 10 "$panel"
+fl2=$(count_lines "$record" ";LC:FL 2")
+operator_click "$desktop" "${fire[@]}"
+wait_for_line "$record" ";LC:FL 2" $((fl2 + 1)) 10 "$panel"
+polls=$(count_lines "$record" ";LC:SS?")
+wait_for_line "$record" ";LC:SS?" $((polls + 1)) 10 "$panel"
+station_plug "$record" out
+lost=
+for _ in $(seq 50); do
+  lost=$(told lost)
+  [ -n "$lost" ] && break
+  sleep 0.1
+done
+[ -n "$lost" ] || fail "the panel's log told no lost link within 5 s of the unplug"
+echo "   the log: $lost"
+sleep 2  # a poll or two more that try the link again
+kill -0 "$panel" 2>/dev/null || fail "the panel ended while the station was unplugged"
+station_plug "$record" in
+back_mark="-- plugged back in"
+for _ in $(seq 200); do
+  lines_after "$record" "$back_mark" 100 | sed -n '/^;LC:SEC?$/,$p' | grep -qxF ';LC:SS?' && break
+  kill -0 "$panel" 2>/dev/null || fail "the panel ended after the station was plugged back in"
+  sleep 0.1
+done
+back=$(lines_after "$record" "$back_mark" 6 | sed 's/^;LC://' | tr '\n' '|')
+[ -n "$back" ] || fail "the panel sent nothing to the unit back within 20 s (does a box hold it?)"
+[ "$back" = "ID?|SS?|FL 0|EN 0|ID?|SEC?|" ] ||
+  fail "the unit back was not identified, made safe and loaded afresh: its first lines were $back"
+lines_after "$record" "$back_mark" 100 | sed -n '/^;LC:SEC?$/,$p' | grep -qxF ';LC:SS?' ||
+  fail "the unit back was not polled again within 20 s of its settings load"
+echo "   back: ID?, SS?, FL 0, EN 0, then the settings load afresh (ID?, SEC?, ...), and polled again"
+[ -n "$(told back)" ] || fail "the panel's log did not tell the link back"
+echo "   the log: $(told back)"
+device=$(readlink -f "$work/wine-com1")
+watch_opens "$device" "$work/opens-back.txt"
+polls=$(count_lines "$record" ";LC:SS?")
+wait_for_line "$record" ";LC:SS?" $((polls + 2)) 10 "$panel"
+opens=$(opens_seen "$work/opens-back.txt")
+[ "$opens" -eq 0 ] || fail "the unit back's device was opened $opens times more over 2 polls"
+pm1=$(count_lines "$record" ";LC:PM 1")
+operator_click "$desktop" 75 85
+operator_keys "$desktop" Down Return
+wait_for_line "$record" ";LC:PM 1" $((pm1 + 1)) 10 "$panel"
+echo "   the new device kept over 2 polls; the window takes the operator's \"PM 1\" again"
+
 echo "== The operator closes the window"
 operator_keys "$desktop" alt+F4
 wait_for_exit "$panel" 30
-last=$(last_commands "$out/windows-unit.log" 2 | tr '\n' '|')
+tr -d '\r' <"$log" >"$out/windows-panel-log.txt"
+last=$(last_commands "$record" 2 | tr '\n' '|')
 [ "$last" = ";LC:TOP 2|;LC:EN 0|" ] || fail "the panel did not end with \"TOP 2\" and \"EN 0\" (last: $last)"
 echo "   the last lines: TOP 2, EN 0"
 echo "windows panel under Wine: passed"

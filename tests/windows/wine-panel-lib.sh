@@ -89,10 +89,11 @@ wait_for_exit() {
   fail "the panel did not end within $seconds s"
 }
 
-# settings_load RECORD: the exchanges from the first line up to the first status poll:
-# discovery, identity and the whole settings load, without the times of a station's
-# --timestamps.
-settings_load() { sed -n '/^<< ;LC:SS?$/q; /^@ /d; p' "$1"; }
+# settings_load RECORD: the exchanges from the first line up to the first status poll's
+# "SS?": discovery, identity, the unit's state (the first "SS?") and what makes its
+# laser safe, the whole settings load, and the poll's queries before its "SS?"; without
+# the times of a station's --timestamps.
+settings_load() { awk '/^@ / { next } $0 == "<< ;LC:SS?" && ++polls == 2 { exit } { print }' "$1"; }
 
 # station_silence RECORD on|off: the station last started goes silent, or answers again
 # (its SIGUSR1 turns silence on and off); returns once its record says so.
@@ -182,4 +183,99 @@ picture() {
   xwd -id "$1" -silent >"$work/picture.xwd"
   xwdtopnm "$work/picture.xwd" 2>/dev/null | pnmcrop 2>/dev/null | pnmtopng >"$2"
   [ -s "$2" ] || fail "no picture written to $2"
+}
+
+# station_client LINK LINE...: a client of the station's own, on its device before any
+# panel: sends each LINE and prints the reply to it, one a line (without its CR). (Not
+# bash's read: on a terminal it sets the line's modes for itself.)
+station_client() {
+  perl -MFcntl -e '
+    my $device = shift;
+    sysopen(my $f, $device, O_RDWR | O_NOCTTY) or die "cannot open $device: $!\n";
+    for my $line (@ARGV) {
+      syswrite($f, "$line\r\n") or die "cannot write to $device: $!\n";
+      my $reply = "";
+      while ($reply !~ /\r/) {
+        my $ready = "";
+        vec($ready, fileno($f), 1) = 1;
+        select($ready, undef, undef, 5) or die "no reply to \"$line\"\n";
+        sysread($f, my $got, 256) or die "cannot read $device: $!\n";
+        $reply .= $got;
+      }
+      $reply =~ s/\r.*//s;
+      print "$reply\n";
+    }' "$@" || fail "the station's client failed"
+}
+
+# lines_after RECORD MARK N: the first N lines the station received after the record's
+# first line MARK (a note such as "-- plugged back in"), one a line.
+lines_after() {
+  awk -v mark="$2" '$0 == mark { on = 1; next } on && /^<< / { print substr($0, 4) }' "$1" | head -n "$3"
+}
+
+# station_plug RECORD out|in: the station last started is unplugged, or plugged back in
+# (its SIGUSR2: the device goes away, or a new one comes at the same link); returns once
+# its record says so.
+station_plug() {
+  local record=$1 note="-- plugged back in" marks _
+  [ "$2" = out ] && note="-- unplugged"
+  marks=$(grep -cxF -- "$note" "$record" || true)
+  kill -USR2 "$station_pid"
+  for _ in $(seq 50); do
+    [ "$(grep -cxF -- "$note" "$record" || true)" -gt "$marks" ] && return 0
+    sleep 0.1
+  done
+  fail "the station's record did not say \"$note\" within 5 s"
+}
+
+# watch_opens DEVICE FILE: from now on, every open of DEVICE (by any process) is a line
+# of FILE; the watcher's process in watcher_pid.
+watcher_pid=""
+watched_before=0
+watch_opens() {
+  local device=$1 file=$2 probe _
+  : >"$file"
+  inotifywait -m -q -e open --format '%e' "$device" >>"$file" 2>"$file.err" &
+  watcher_pid=$!
+  wine_pids+=($!)
+  # inotifywait says when its watch is set only without -q: it is set once an open of
+  # our own shows, which is then not counted.
+  for _ in $(seq 50); do
+    exec {probe}<"$device"
+    exec {probe}<&-
+    sleep 0.1
+    watched_before=$(grep -c OPEN "$file" || true)
+    [ "$watched_before" -gt 0 ] && return 0
+  done
+  fail "no watch on the opens of $device ($(cat "$file.err"))"
+}
+
+# opens_seen FILE: how many opens of the device watch_opens has seen since it began;
+# stops the watcher.
+opens_seen() {
+  local all
+  kill "$watcher_pid" 2>/dev/null || true
+  wait "$watcher_pid" 2>/dev/null || true
+  all=$(grep -c OPEN "$1" || true)
+  echo $((all - watched_before))
+}
+
+# device_locks DEVICE: how DEVICE is held, a word each: "flock" for a flock(2) or a POSIX
+# lock some process holds on it (/proc/locks), "exclusive" when its terminal is in
+# exclusive mode (TIOCEXCL, read back with TIOCGEXCL; an exclusive terminal refuses our
+# open unless we are root), on one line; nothing when neither.
+device_locks() {
+  local device dev id held=()
+  device=$(readlink -f "$1")
+  dev=$(stat -c %d "$device")
+  id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) \
+    "$(stat -c %i "$device")")
+  awk -v id="$id" '($2 == "FLOCK" || $2 == "POSIX") && $6 == id { found = 1 } END { exit !found }' \
+    /proc/locks && held+=(flock)
+  perl -MFcntl -e '
+    sysopen(my $f, $ARGV[0], O_RDWR | O_NOCTTY | O_NONBLOCK) or exit($!{EBUSY} ? 0 : 2);
+    my $v = pack("i", 0);
+    ioctl($f, 0x80045440, $v) or exit 2;  # TIOCGEXCL
+    exit(unpack("i", $v) ? 0 : 1)' "$device" && held+=(exclusive)
+  echo "${held[*]}"
 }

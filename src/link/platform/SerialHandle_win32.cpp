@@ -109,11 +109,15 @@ class Win32SerialHandle final : public SerialHandle {
   bool Vanished() const override { return vanished_; }
 
   // The communication-status calls fail once the device has gone (a pulled adapter).
+  // A port without modem lines answers their state as not supported, which says
+  // nothing of the device (Wine's port on a pseudo-terminal does so at every call).
   bool CheckAlive() override {
     if (vanished_) return false;
     BytesQueued();
     DWORD modem = 0;
-    if (!vanished_ && !GetCommModemStatus(handle_, &modem)) vanished_ = true;
+    if (!vanished_ && !GetCommModemStatus(handle_, &modem) && GetLastError() != ERROR_NOT_SUPPORTED) {
+      vanished_ = true;
+    }
     return !vanished_;
   }
 
