@@ -50,6 +50,7 @@ void DeferredQueue::Finish() {
   if (recallServed_) host_.SetStatusTimerEnabled(true);
   recallServed_ = false;
   if (WorkWaiting()) host_.SetTaskTimerEnabled(true);
+  else host_.NothingWaits();
 }
 
 void DeferredQueue::ServeRecall() {

@@ -28,6 +28,8 @@ class TaskHost {
   virtual void QueueFull(const std::string& command) = 0;
   // Tells the operator that a queued command was not sent, and why.
   virtual void Tell(const std::string& text) = 0;
+  // The queue is empty and its last drain is through: nothing the operator sent waits.
+  virtual void NothingWaits() {}
 };
 
 class DeferredQueue {

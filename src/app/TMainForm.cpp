@@ -394,11 +394,33 @@ void TMainForm::Initialize() {
 
 void TMainForm::ProcessTasks() { Queue.ProcessTasks(); }
 
-void TMainForm::QueuedCommandToPort(const std::string& command) { Queue.QueuedCommandToPort(command); }
+void TMainForm::QueuedCommandToPort(const std::string& command) {
+  Queue.QueuedCommandToPort(command);
+  ShowSending();
+}
 
 void TMainForm::QueuedRawLineToPort(const std::string& line) {
   Queue.QueueRawMode = true;
   Queue.QueuedCommandToPort(line);
+  ShowSending();
+}
+
+namespace {
+const QString kSendingMark = QStringLiteral(" - sending...");
+}
+
+void TMainForm::ShowSending() {
+  // Only while a job holds the line: otherwise the command is on the wire at once.
+  if (!Queue.QueuePending || link_->Idle() || !titleBeforeSending_.isNull()) return;
+  titleBeforeSending_ = windowTitle();
+  setWindowTitle(titleBeforeSending_ + kSendingMark);
+}
+
+void TMainForm::NothingWaits() {
+  if (titleBeforeSending_.isNull()) return;
+  // A load may have set the unit's caption meanwhile: that one stands.
+  if (windowTitle() == titleBeforeSending_ + kSendingMark) setWindowTitle(titleBeforeSending_);
+  titleBeforeSending_ = QString();
 }
 
 QueuedCommands TMainForm::TakeQueuedCommands() {

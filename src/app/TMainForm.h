@@ -122,6 +122,9 @@ class TMainForm : public QMainWindow,
   void DropSupersededByStop() override { Queue.DropSupersededByStop(); }
   void SetTaskTimerEnabled(bool enabled) override;
   void QueueFull(const std::string& command) override;
+  void NothingWaits() override;
+  // While what the operator sent waits behind a job in flight, the title says so.
+  void ShowSending();
   // ResultPoster: a job's result, applied on this thread in the one place for errors.
   void Post(std::function<void()> apply) override;
 
@@ -164,6 +167,7 @@ class TMainForm : public QMainWindow,
   std::string userName_;
   std::chrono::system_clock::time_point startStamp_;
   bool ending_ = false;
+  QString titleBeforeSending_;  // the title, while " - sending..." is shown after it
 
   std::unique_ptr<MainFormView> view_;  // the widgets it names belong to the window
   std::unique_ptr<TerminalEchoList> echo_;

@@ -199,6 +199,21 @@ TEST_F(ThreadedPanel, AnExitWithASilentUnitWhileFiringStopsFirstAndEndsWithinASe
   EXPECT_LT(took, std::chrono::milliseconds(1000 + 3 * 20 + 2 * 100 + 500));
 }
 
+TEST_F(ThreadedPanel, ACommandGivenWhileAJobHoldsTheLineIsShownAsWaiting) {
+  auto& unit = StartThreaded("RV-40");
+  const QString title = form->windowTitle();
+  unit.setSlowReply(std::chrono::milliseconds(400));
+  unit.clearTranscript();
+  ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:SS?"); }, 5000)) << "a poll holds the line";
+  form->QueuedCommandToPort("RR 20");
+  EXPECT_EQ(form->windowTitle(), title + " - sending...");
+  unit.setSlowReply(std::chrono::milliseconds(0));
+  ASSERT_TRUE(RunUntil([&] { return Has(unit.transcript(), ";LC:RR 20") && form->windowTitle() == title; }, 10000))
+      << form->windowTitle().toStdString();
+  form->StatusTimer.stop();
+  EXPECT_TRUE(Settle());
+}
+
 TEST_F(ThreadedPanel, TheExitLinesAreTheLastOnTheWire) {
   auto& unit = StartThreaded("RV-20");
   form->View().Exit1->trigger();
