@@ -400,7 +400,7 @@ void MeasureStopPresses(int presses, const std::string& label, std::vector<Figur
                 {}, {}, info.answering ? kStopGoalAnsweringMs : kStopGoalLateMs, 1, true};
     Figure station{"Stop press to `FL 0` at the station (its own arrival stamp), " + std::string(info.name), label,
                    "ms", {}, {}, info.answering ? kStopGoalAnsweringMs : kStopGoalLateMs, 1, true};
-    int skipped = 0, failed = 0;
+    int skipped = 0, failed = 0, missed = 0;
     std::vector<double> offsets;
     for (int attempt = 0; static_cast<int>(wire.samples.size()) < presses && attempt < 3 * presses; ++attempt) {
       if (!panel.Fire(notes)) {
@@ -493,9 +493,9 @@ void MeasureStopPresses(int presses, const std::string& label, std::vector<Figur
       const std::size_t before = panel.tap().Size();
       const auto pressed = Clock::now();
       panel.FireStop().click();
-      // The stop's own line: the last "FL 0" once the worker has nothing left (a load
-      // that was not cut in time sends its own closing one first).
-      const bool out = Pump([&] { return panel.form().Link().Idle() && panel.LastHeard(before, kStopLine); }, 10s);
+      // The stop's own line: the first "FL 0" after the press (the presses in a load
+      // come before its closing one is under way).
+      const bool out = Pump([&] { return panel.form().Link().Idle() && panel.Heard(before, kStopLine); }, 10s);
       panel.tap().SetBeforeForward({});
       unit.setSilent(false);
       unit.setSlowReply(0ms);
@@ -505,7 +505,23 @@ void MeasureStopPresses(int presses, const std::string& label, std::vector<Figur
         panel.Settle();
         continue;
       }
-      const auto onWire = panel.LastHeard(before, kStopLine)->at;
+      const auto onWire = panel.Heard(before, kStopLine)->at;
+      if (const auto& longest = stopState.longest) {
+        // Aimed at the worst moment: the longest exchange was under way at the press, so
+        // its line is on the wire before the stop's. When the press came too early (the
+        // exchange not begun, or the load not yet taken by the worker), the stop went
+        // first: that press is not counted here.
+        bool inFlight = false;
+        for (const auto& l : panel.tap().From(before)) {
+          if (l.text == kStopLine) break;
+          inFlight = inFlight || l.text == longest->line;
+        }
+        if (!inFlight) {
+          ++missed;
+          panel.Settle();
+          continue;
+        }
+      }
       wire.samples.push_back(Ms(onWire - pressed));
       offsets.push_back(Ms(pressed - from));
       std::optional<Clock::time_point> atStation;
@@ -514,9 +530,10 @@ void MeasureStopPresses(int presses, const std::string& label, std::vector<Figur
       if (atStation) station.samples.push_back(Ms(*atStation - pressed));
       panel.Settle();
     }
-    if (skipped || failed)
-      notes.push_back("Stop, " + std::string(info.name) + ": " + std::to_string(skipped) +
-                      " presses not made (the state had passed at the chosen moment), " + std::to_string(failed) +
+    if (skipped || failed || missed)
+      notes.push_back("Stop, " + info.name + ": " + std::to_string(skipped) +
+                      " presses not made (the state had passed at the chosen moment), " + std::to_string(missed) +
+                      " not counted (pressed before the exchange aimed at had begun), " + std::to_string(failed) +
                       " failed");
     if (!offsets.empty()) {
       const Summary o = Summarize(offsets);
