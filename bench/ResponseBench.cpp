@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
-#include <QPointingDevice>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
