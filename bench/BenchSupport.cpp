@@ -28,6 +28,8 @@ Summary Summarize(std::vector<double> values) {
   s.max = values.back();
   const std::size_t mid = values.size() / 2;
   s.median = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(values.size())));
+  s.p99 = values[std::max<std::size_t>(rank, 1) - 1];
   return s;
 }
 
@@ -47,19 +49,24 @@ std::string WithUnit(double v, const Figure& f) {
 
 std::string MarkdownTable(const std::vector<Figure>& figures) {
   std::ostringstream out;
-  out << "| Figure | Build | n | min | median | max | floor / goal | median ÷ floor |\n"
-      << "|---|---|--:|--:|--:|--:|--:|--:|\n";
+  out << "| Figure | Build | n | min | median | p99 | max | floor / goal | median ÷ floor, p99 ÷ goal |\n"
+      << "|---|---|--:|--:|--:|--:|--:|--:|--:|\n";
   for (const Figure& f : figures) {
     const Summary s = Summarize(f.samples);
     out << "| " << f.name << " | " << f.build << " | " << s.n << " | ";
     if (s.n == 0) {
-      out << "— | — | — | ";
+      out << "— | — | — | — | ";
     } else {
-      out << WithUnit(s.min, f) << " | " << WithUnit(s.median, f) << " | " << WithUnit(s.max, f) << " | ";
+      out << WithUnit(s.min, f) << " | " << WithUnit(s.median, f) << " | "
+          << (f.latency ? WithUnit(s.p99, f) : "—") << " | " << WithUnit(s.max, f) << " | ";
     }
     if (!f.floors.empty()) {
       const double floor = Summarize(f.floors).median;
       out << WithUnit(floor, f) << " | " << (s.n && floor > 0 ? Fixed(s.median / floor, 3) : "—") << " |\n";
+    } else if (f.goal && f.latency) {
+      out << "goal: p99 ≤ " << WithUnit(*f.goal, f) << " | "
+          << (s.n ? Fixed(s.p99 / *f.goal, 3) + " (p99)" + (s.p99 <= *f.goal ? ", met" : ", not met") : "—")
+          << " |\n";
     } else if (f.goal) {
       out << "goal < " << WithUnit(*f.goal, f) << " | " << (s.n ? Fixed(s.median / *f.goal, 3) + " of goal" : "—")
           << " |\n";

@@ -27,16 +27,19 @@ struct Figure {
   std::vector<double> floors;       // the floor of each sample (the median is shown)
   std::optional<double> goal;       // a target instead of a floor: "< goal"
   int decimals = 2;
+  // A latency: its 99th percentile is shown, and the goal is one for it ("p99 ≤ goal").
+  bool latency = false;
 };
 
 struct Summary {
   std::size_t n = 0;
   double min = 0, median = 0, max = 0;
+  double p99 = 0;  // nearest rank: with fewer than 100 samples, the largest
 };
 Summary Summarize(std::vector<double> values);
 
-// The table, in Markdown: figure, build, runs, min / median / max, floor or goal, and
-// the median as a multiple of either.
+// The table, in Markdown: figure, build, runs, min / median / p99 / max, floor or goal,
+// and the median as a multiple of either (a latency's p99 as a multiple of its goal).
 std::string MarkdownTable(const std::vector<Figure>& figures);
 
 // A child process with its output (standard output and error) in a file.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "PtyServer.h"
 #include "WireFaults.h"
@@ -23,6 +24,27 @@ double WireMs(std::size_t characters) {
 
 std::vector<std::string> PanelEnv(const std::filesystem::path& config) {
   return {"TARVIX_CONFIG=" + config.string(), "QT_QPA_PLATFORM=offscreen"};
+}
+
+// The bench's plugin (expose/ExposeProbe.cpp) loaded into a program, writing when its
+// first window is exposed to `stamp`.
+std::vector<std::string> ExposeEnv(const std::filesystem::path& stamp) {
+  return {std::string("QT_PLUGIN_PATH=") + TARVIX_BENCH_PLUGINS, "QT_QPA_GENERIC_PLUGINS=tarvixbenchexpose",
+          "TARVIX_BENCH_EXPOSED=" + stamp.string()};
+}
+
+// When the program's first window was exposed, and which, from its stamp file.
+struct Exposed {
+  Clock::time_point at;
+  std::string window;
+};
+std::optional<Exposed> ReadExposed(const std::filesystem::path& stamp) {
+  const std::string text = ReadFile(stamp);
+  const auto space = text.find(' ');
+  if (space == std::string::npos || text.back() != '\n') return std::nullopt;
+  const long long ns = std::atoll(text.c_str());
+  return Exposed{Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))),
+                 text.substr(space + 1, text.size() - space - 2)};
 }
 
 // One line at one port of the scan, stamped when the station had dealt with it.
@@ -63,14 +85,23 @@ void MeasureStartUp(const PanelBuild& build, int unitPort, int runs, std::vector
   // The first line comes after the port's settling time and the exchange's pause; the
   // rest is the start of the process and of Qt.
   Figure launch{"Start-up: launch to the first line at a station, " + where, build.label, "ms", {}, {}, {}, 0};
+  // The window is shown before discovery begins (Qt's offscreen platform: no window
+  // system's own time is in it).
+  Figure window{"Start-up: launch to the main window exposed, " + where + " (offscreen platform)", build.label, "ms",
+                {}, {}, {}, 0};
+  const auto stamp = dir / "exposed.txt";
+  std::set<std::string> windows;
 
   for (int run = 0; run < runs; ++run) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       events.clear();
     }
+    std::filesystem::remove(stamp);
+    std::vector<std::string> env = PanelEnv(config);
+    for (auto& e : ExposeEnv(stamp)) env.push_back(e);
     const auto started = Clock::now();
-    Child panel({build.panelExe}, PanelEnv(config), dir / "panel.txt", dir.path());
+    Child panel({build.panelExe}, env, dir / "panel.txt", dir.path());
     // The first poll is the first line at the unit after the pass's closing "FL 0".
     std::size_t pollAt = 0;
     const bool polled = WaitUntil([&] {
@@ -111,9 +142,43 @@ void MeasureStartUp(const PanelBuild& build, int unitPort, int runs, std::vector
     const double firstWire = first.written.empty() ? 0.0 : WireMs(first.line.size() + 2 + first.written.size());
     launch.samples.push_back(Ms(first.at - started) - firstWire);
     launch.floors.push_back(kSettleMs + kPauseMs);
+    if (const auto exposed = ReadExposed(stamp)) {
+      window.samples.push_back(Ms(exposed->at - started));
+      windows.insert(exposed->window);
+    }
   }
   figures.push_back(total);
   figures.push_back(launch);
+  figures.push_back(window);
+  if (window.samples.size() < static_cast<std::size_t>(runs))
+    notes.push_back("start-up (" + where + "): " + std::to_string(runs - static_cast<int>(window.samples.size())) +
+                    " runs without a stamp of the window's exposure");
+  for (const auto& w : windows) notes.push_back("start-up (" + where + "): the first window exposed was \"" + w + "\"");
+}
+
+void MeasureMinimalWindow(const std::string& exe, int runs, std::vector<Figure>& figures,
+                          std::vector<std::string>& notes) {
+  ScratchDir dir("window");
+  const auto stamp = dir / "exposed.txt";
+  Figure window{"A minimal Qt Widgets program (one empty QWidget, tarvix-bench-window): launch to its window exposed "
+                "(offscreen platform)",
+                "this tree", "ms", {}, {}, {}, 0};
+  for (int run = 0; run < runs; ++run) {
+    std::filesystem::remove(stamp);
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
+    for (auto& e : ExposeEnv(stamp)) env.push_back(e);
+    const auto started = Clock::now();
+    Child program({exe}, env, dir / "window.txt", dir.path());
+    std::optional<Exposed> exposed;
+    WaitUntil([&] { return (exposed = ReadExposed(stamp)).has_value(); }, 10s, 1ms);
+    program.terminate();
+    if (!exposed) {
+      notes.push_back("the minimal window was not exposed within 10 s: " + ReadFile(dir / "window.txt"));
+      continue;
+    }
+    window.samples.push_back(Ms(exposed->at - started));
+  }
+  figures.push_back(window);
 }
 
 namespace {

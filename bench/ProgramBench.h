@@ -20,9 +20,15 @@ struct PanelBuild {
 };
 
 // Launch to the first poll on the wire, the unit on COM<unitPort> and silent stations on
-// the ports before it. The stations are this tree's PtyServer in this process.
+// the ports before it, and launch to the main window exposed. The stations are this
+// tree's PtyServer in this process.
 void MeasureStartUp(const PanelBuild& build, int unitPort, int runs, std::vector<Figure>& figures,
                     std::vector<std::string>& notes);
+
+// Launch to the window exposed of tarvix-bench-window, one empty QWidget: what any Qt
+// Widgets program costs before its first window, beside the panel's.
+void MeasureMinimalWindow(const std::string& exe, int runs, std::vector<Figure>& figures,
+                          std::vector<std::string>& notes);
 
 // The idle panel: after its first poll and a few seconds' settling, a window of
 // `seconds` cut into `slices` equal parts; CPU time, wake-ups (context switches) and

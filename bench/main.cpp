@@ -1,7 +1,8 @@
 // tarvix-bench: the real panel code against the simulated station on pseudo-terminals.
-// Prints one Markdown table: each figure as min / median / max over several runs and as
-// a multiple of its floor (the waits the protocol mandates and the line's own time) or
-// of its goal. Not a test: nothing here passes or fails.
+// Prints one Markdown table: each figure as min / median / max over several runs (and a
+// latency's 99th percentile) and as a multiple of its floor (the waits the protocol
+// mandates and the line's own time) or of its goal. Not a test: nothing here passes or
+// fails.
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "LinkBench.h"
 #include "PanelBench.h"
 #include "ProgramBench.h"
+#include "ResponseBench.h"
 
 namespace {
 
@@ -32,8 +34,12 @@ const char* const kUsage =
     "                         the idle window is cut into K slices\n"
     "  --idle-seconds S       idle window per model and build (default 60)\n"
     "  --memory-minutes M     minutes of polling before the last VmRSS sample (default 2)\n"
-    "  --quick                --runs 3 --idle-seconds 12 --memory-minutes 0.5, unless given\n"
-    "  --only LIST            some of exchange,poll,pass,startup,idle,memory (default all)\n"
+    "  --quick                --runs 3 --idle-seconds 12 --memory-minutes 0.5 --presses 8,\n"
+    "                         unless given\n"
+    "  --presses N            Stop presses and posted clicks in each state of the line\n"
+    "                         (default 20)\n"
+    "  --only LIST            some of exchange,poll,pass,stop,input,startup,idle,memory\n"
+    "                         (default all)\n"
     "  --panel PATH           the tarvix-panel executable (default: this build's)\n"
     "  --sim PATH             the tarvix-sim executable (default: this build's)\n"
     "  --label TEXT           name of that build in the table (default \"this tree\"); the\n"
@@ -47,6 +53,7 @@ const char* const kUsage =
 
 struct Options {
   int runs = 10;
+  int presses = 20;
   double idleSeconds = 60;
   double memoryMinutes = 2;
   std::set<std::string> only;
@@ -62,7 +69,7 @@ struct Options {
 };
 
 bool Parse(int argc, char** argv, Options& o, std::string& error) {
-  bool quick = false, runsSet = false, idleSet = false, memorySet = false;
+  bool quick = false, runsSet = false, idleSet = false, memorySet = false, pressesSet = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const auto value = [&]() -> std::string {
@@ -88,6 +95,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--runs") {
       o.runs = static_cast<int>(number(1));
       runsSet = true;
+    } else if (a == "--presses") {
+      o.presses = static_cast<int>(number(1));
+      pressesSet = true;
     } else if (a == "--idle-seconds") {
       o.idleSeconds = number(1);
       idleSet = true;
@@ -124,9 +134,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     if (!runsSet) o.runs = 3;
     if (!idleSet) o.idleSeconds = 12;
     if (!memorySet) o.memoryMinutes = 0.5;
+    if (!pressesSet) o.presses = 8;
   }
   for (const auto& part : o.only) {
-    if (!std::set<std::string>{"exchange", "poll", "pass", "startup", "idle", "memory"}.count(part)) {
+    if (!std::set<std::string>{"exchange", "poll", "pass", "stop", "input", "startup", "idle", "memory"}.count(part)) {
       error = "--only: unknown part " + part;
       return false;
     }
@@ -187,7 +198,7 @@ int main(int argc, char** argv) {
   // The panel in this process, under Qt's offscreen platform.
   std::map<std::string, PollCost> costs;
   std::unique_ptr<QApplication> app;
-  if (o.wants("poll") || o.wants("pass") || o.wants("idle")) {
+  if (o.wants("poll") || o.wants("pass") || o.wants("idle") || o.wants("stop") || o.wants("input")) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int qtArgc = 1;
     static char name[] = "tarvix-bench";
@@ -206,6 +217,15 @@ int main(int argc, char** argv) {
     MeasurePasses({"RV-10", "RV-20", "RV-30", "RV-40", "RV-40B", "KTZ-100", "KTZ-100BL"}, o.runs, o.label, figures,
                   notes);
   }
+  // The panel as it ships: its exchanges on the link worker.
+  if (o.wants("stop")) {
+    progress("Stop presses, threaded panel");
+    MeasureStopPresses(o.presses, o.label, figures, notes);
+  }
+  if (o.wants("input")) {
+    progress("input latency, threaded panel");
+    MeasureInputLatency(o.presses, o.label, figures, notes);
+  }
   app.reset();
 
   const PanelBuild now{o.panel, o.sim, o.label};
@@ -213,6 +233,7 @@ int main(int argc, char** argv) {
     progress("start-up");
     MeasureStartUp(now, 1, o.runs, figures, notes);
     MeasureStartUp(now, 7, o.runs, figures, notes);
+    MeasureMinimalWindow(TARVIX_BENCH_WINDOW, o.runs, figures, notes);
   }
   if (o.wants("idle")) {
     for (const auto& model : pollModels) {
