@@ -107,6 +107,10 @@ TEST_F(ThreadedPanel, TheWindowDrawsAndAnswersWhileAReplyIsAwaited) {
   probe->update();
   EXPECT_TRUE(RunUntil([&] { return queuedRan && timerRan && probe->paints > before; }, 1000))
       << "drawn, queued calls and timers run, during the wait";
+  // A menu acts too: Help > About opens its box while the reply is still awaited.
+  dialogs.shown.clear();
+  form->View().About1->trigger();
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "About answered during the wait";
   EXPECT_FALSE(form->Link().Idle()) << "all of it while the reply is still awaited";
   form->StatusTimer.stop();
   unit.setSilent(false);
