@@ -86,6 +86,22 @@ class Executable : public ::testing::Test {
     }
     fs::remove_all(dir);
   }
+  // A station on COM1 of the test's folder, speaking on its record (sim.txt); more
+  // options after the model's.
+  pid_t SpawnStation(const fs::path& simLog, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{TARVIX_SIM, "--model", "RV-40", "--link", (dir / "COM1").string(), "--verbose"};
+    args.insert(args.end(), more.begin(), more.end());
+    const pid_t sim = Spawn(args, simLog, {});
+    EXPECT_TRUE(WaitFor(simLog, "/dev/pts", 5000ms)) << ReadFile(simLog);
+    return sim;
+  }
+  // The panel as shipped, on a configuration that numbers the folder's ports.
+  pid_t SpawnPanel(const std::string& pattern = "COM{n}") {
+    std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / pattern).string() << "\n";
+    const std::string config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
+    return Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+  }
+
   fs::path dir;
   // Every wait below has its own limit; this one stops a test that blocks anyway.
   tarvix::test::Watchdog watchdog{"an executable test (a panel or station that does not end)",
@@ -94,12 +110,8 @@ class Executable : public ::testing::Test {
 
 TEST_F(Executable, ASignalEndsThePanelLikeFileExit) {
   const fs::path simLog = dir / "sim.txt";
-  const pid_t sim = Spawn({TARVIX_SIM, "--model", "RV-40", "--link", (dir / "COM1").string(), "--verbose"},
-                          simLog, {});
-  ASSERT_TRUE(WaitFor(simLog, "/dev/pts", 5000ms)) << ReadFile(simLog);
-  std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
-  const std::string config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
-  const pid_t panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+  const pid_t sim = SpawnStation(simLog);
+  const pid_t panel = SpawnPanel();
   // The poll runs once the panel is up.
   ASSERT_TRUE(WaitFor(simLog, "<< ;LC:SS?", 15000ms)) << ReadFile(simLog) << ReadFile(dir / "panel.txt");
   kill(panel, SIGTERM);
@@ -120,12 +132,8 @@ TEST_F(Executable, ASignalEndsThePanelLikeFileExit) {
 // two: identified, its laser made safe, its settings loaded, and polled again.
 TEST_F(Executable, AnUnpluggedUnitIsTakenBackWhenItReturns) {
   const fs::path simLog = dir / "sim.txt";
-  const pid_t sim = Spawn({TARVIX_SIM, "--model", "RV-40", "--link", (dir / "COM1").string(), "--verbose"},
-                          simLog, {});
-  ASSERT_TRUE(WaitFor(simLog, "/dev/pts", 5000ms)) << ReadFile(simLog);
-  std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
-  const std::string config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
-  const pid_t panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+  const pid_t sim = SpawnStation(simLog);
+  const pid_t panel = SpawnPanel();
   ASSERT_TRUE(WaitFor(simLog, "<< ;LC:FL 0", 15000ms)) << ReadFile(simLog);
   std::this_thread::sleep_for(1500ms);  // a poll or so
   kill(sim, SIGUSR2);
@@ -162,13 +170,8 @@ TEST_F(Executable, AnUnpluggedUnitIsTakenBackWhenItReturns) {
 // clock), not after the reply's response time.
 TEST_F(Executable, ASignalEndsAWaitOnASilentUnitAtOnce) {
   const fs::path simLog = dir / "sim.txt";
-  const pid_t sim = Spawn({TARVIX_SIM, "--model", "RV-40", "--link", (dir / "COM1").string(), "--verbose",
-                           "--timestamps"},
-                          simLog, {});
-  ASSERT_TRUE(WaitFor(simLog, "/dev/pts", 5000ms)) << ReadFile(simLog);
-  std::ofstream(dir / "panel.ini") << "[General]\nSerialPortPattern=" << (dir / "COM{n}").string() << "\n";
-  const std::string config = "TARVIX_CONFIG=" + (dir / "panel.ini").string();
-  const pid_t panel = Spawn({TARVIX_PANEL}, dir / "panel.txt", {config, "QT_QPA_PLATFORM=offscreen"});
+  const pid_t sim = SpawnStation(simLog, {"--timestamps"});
+  const pid_t panel = SpawnPanel();
   ASSERT_TRUE(WaitFor(simLog, "<< ;LC:FL 0", 15000ms)) << ReadFile(simLog);
   kill(sim, SIGUSR1);  // silent from now on
   ASSERT_TRUE(WaitFor(simLog, "-- silent", 5000ms));
