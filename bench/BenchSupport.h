@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "link/DialogService.h"
+
 namespace tarvix::bench {
 
 using Clock = std::chrono::steady_clock;
@@ -132,5 +134,14 @@ namespace tarvix::bench {
 // --verbose, its traffic) in <dir>/sim<n>.txt. Empty (pid -1) when it did not come up.
 Child StartSim(const std::string& exe, const std::filesystem::path& dir, int com,
                const std::vector<std::string>& options, std::string& error);
+
+// The answer a bench gives a box: the one that changes nothing (OK, Ignore or No, in
+// that order), so that a run goes on whatever the panel asks.
+inline DialogButton HarmlessAnswer(const std::vector<DialogButton>& buttons) {
+  for (const DialogButton b : {DialogButton::Ok, DialogButton::Ignore, DialogButton::No})
+    for (const DialogButton offered : buttons)
+      if (offered == b) return b;
+  return buttons.empty() ? DialogButton::Ok : buttons.front();
+}
 
 }  // namespace tarvix::bench

@@ -27,10 +27,7 @@ class NotingDialogs : public DialogService {
   explicit NotingDialogs(std::vector<std::string>& notes) : notes_(notes) {}
   DialogButton Message(DialogKind, const std::string& text, const std::vector<DialogButton>& buttons) override {
     notes_.push_back("box: " + text);
-    for (const DialogButton b : {DialogButton::Ok, DialogButton::Ignore, DialogButton::No})
-      for (const DialogButton offered : buttons)
-        if (offered == b) return b;
-    return buttons.empty() ? DialogButton::Ok : buttons.front();
+    return HarmlessAnswer(buttons);
   }
   std::optional<std::string> MaskedInput(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<int> PickPort(const std::vector<std::string>&, int) override { return std::nullopt; }

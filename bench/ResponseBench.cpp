@@ -42,10 +42,7 @@ class CountingDialogs : public DialogService {
  public:
   DialogButton Message(DialogKind, const std::string& text, const std::vector<DialogButton>& buttons) override {
     ++counts[text];
-    for (const DialogButton b : {DialogButton::Ok, DialogButton::Ignore, DialogButton::No})
-      for (const DialogButton offered : buttons)
-        if (offered == b) return b;
-    return buttons.empty() ? DialogButton::Ok : buttons.front();
+    return HarmlessAnswer(buttons);
   }
   std::optional<std::string> MaskedInput(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<int> PickPort(const std::vector<std::string>&, int) override { return std::nullopt; }
