@@ -325,6 +325,7 @@ void TMainForm::EnterDemoMode(bool pickPort) {
 void TMainForm::LoadRunning(bool running) {
   if (!running) {
     loadLock_->Release();
+    fields_->RefreshHints();  // the unit's slit size bounds the cut sizes
     return;
   }
   // The ways to stop stay: the laser's Stop while it fires, the tick while it is set
