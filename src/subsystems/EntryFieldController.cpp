@@ -68,7 +68,6 @@ double EntryFieldController::LastAccepted(const std::string& name) const {
 
 void EntryFieldController::SetLastAccepted(const std::string& name, double value) {
   StoreAccepted(name, value);
-  committedValue_[name] = value;
   const auto it = edits_.find(name);
   if (it != edits_.end()) {
     it->second->Commit();
@@ -143,18 +142,14 @@ void EntryFieldController::Accept(const EntryField& field, LabeledEdit* edit, do
 }
 
 void EntryFieldController::Committed(LabeledEdit* edit) {
-  const EntryField& field = *fields_.at(edit);
-  committedValue_[field.Name] = LastAccepted(field.Name);
   edit->Commit();
   SetFieldActive(edit, false);
 }
 
 void EntryFieldController::FieldEscape(LabeledEdit* edit) {
   if (!edit->Pending()) return;
-  const EntryField& field = *fields_.at(edit);
-  // A size left with Tab was kept for the next cut-size command: it is taken back too.
-  const auto it = committedValue_.find(field.Name);
-  if (field.LeaveStores && it != committedValue_.end()) StoreAccepted(field.Name, it->second);
+  // A size left with Tab, kept for the next cut-size command, is kept again as shown when
+  // the field is left.
   edit->setText(edit->CommittedText());
   edit->Commit();
   SetFieldActive(edit, false);

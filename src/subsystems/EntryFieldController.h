@@ -31,7 +31,7 @@ class EntryFieldController : public QObject {
   void FieldReturn(LabeledEdit* edit);
   // The field lost the focus.
   void FieldExit(LabeledEdit* edit);
-  // Escape in the field: the text, and the value kept for it, as they were last sent.
+  // Escape in the field: the text as it was last sent (or loaded).
   void FieldEscape(LabeledEdit* edit);
 
   // The last accepted value of a field (the energy fields keep theirs in the energy
@@ -57,8 +57,6 @@ class EntryFieldController : public QObject {
   EnergySink energy_;
   std::map<QObject*, const EntryField*> fields_;
   std::map<std::string, double> lastAccepted_;
-  // The value each field stood for when it was last sent or loaded, for Escape.
-  std::map<std::string, double> committedValue_;
   std::map<std::string, LabeledEdit*> edits_;
 };
 
