@@ -6,6 +6,7 @@ namespace tarvix {
 
 CutSizeGroup::CutSizeGroup(QWidget* parent) : QGroupBox(QStringLiteral("Cut Size"), parent) {
   setObjectName(QStringLiteral("CutSizegrp"));
+  setAccessibleName(title());
   setGeometry(3, 196, 310, 88);
   MagnificationEdit = MakeField(this, "MagnificationEdit", "Magnification", "1", QRect(10, 44, 64, 22), true);
   XSizeEdit = MakeField(this, "XSizeEdit", "X Size", "----", QRect(90, 44, 64, 22), false);

@@ -4,12 +4,14 @@
 
 #include "widgets/LabeledEdit.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/NamedComboBox.h"
 
 namespace tarvix {
 
 EnergyKTZGroup::EnergyKTZGroup(QWidget* parent)
     : QGroupBox(QStringLiteral("Energy Adjustment"), parent) {
   setObjectName(QStringLiteral("EnergyAdjKTZgrp"));
+  setAccessibleName(title());
   setGeometry(893, 72, 177, 169);
 
   GeneralEnergyAdj = new LabeledEdit(this, QStringLiteral("GeneralEnergyAdj"), QStringLiteral("Level"),
@@ -23,17 +25,21 @@ EnergyKTZGroup::EnergyKTZGroup(QWidget* parent)
   WavelengthSel = new RadioGroup(this, QStringLiteral("WavelengthSel"), QString(),
                                  {QStringLiteral("IR"), QStringLiteral("Green")});
   WavelengthSel->setGeometry(9, 61, 84, 53);
+  WavelengthSel->setAccessibleName(QStringLiteral("Wavelength"));
   EnergyLvlSel = new RadioGroup(this, QStringLiteral("EnergyLvlSel"), QString(),
                                 {QStringLiteral("Low"), QStringLiteral("High")});
   EnergyLvlSel->setGeometry(99, 61, 67, 53);
+  EnergyLvlSel->setAccessibleName(QStringLiteral("Energy Level"));
 
   EnergyModegrp = new QGroupBox(QStringLiteral("Energy Mode"), this);
   EnergyModegrp->setObjectName(QStringLiteral("EnergyModegrp"));
   EnergyModegrp->setGeometry(kEnergyModeBounds);
-  EnergyModeSel = new QComboBox(EnergyModegrp);
+  EnergyModegrp->setAccessibleName(EnergyModegrp->title());
+  EnergyModeSel = new NamedComboBox(EnergyModegrp);
   EnergyModeSel->setObjectName(QStringLiteral("EnergyModeSel"));
   EnergyModeSel->addItems({QStringLiteral("Normal"), QStringLiteral("High"), QStringLiteral("Weld")});
   EnergyModeSel->setGeometry(6, 21, 71, 22);
+  EnergyModeSel->setAccessibleName(QStringLiteral("Energy Mode"));
 
   // Only blend models show the blend percentage; the ED-family layout places it.
   BlendPercentKTZadj = new LabeledEdit(this, QStringLiteral("BlendPercentKTZadj"),

@@ -7,6 +7,7 @@ namespace tarvix {
 IlluminationGroup::IlluminationGroup(QWidget* parent)
     : QGroupBox(QStringLiteral("Illumination"), parent) {
   setObjectName(QStringLiteral("Illuminationgrp"));
+  setAccessibleName(title());
   setGeometry(3, 287, 310, 58);
   // Captions left of the fields: the group is only one field high.
   CoaxIllumAdj = new LabeledEdit(this, QStringLiteral("CoaxIllumAdj"), QStringLiteral("Coax Level"),

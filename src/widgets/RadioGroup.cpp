@@ -10,6 +10,7 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& capt
                        const QStringList& items)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
   setObjectName(name);
+  if (!caption.isEmpty()) setAccessibleName(caption);
   group_->setExclusive(true);
   connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
   SetItems(items);

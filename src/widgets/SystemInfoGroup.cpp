@@ -9,6 +9,7 @@ namespace tarvix {
 SystemInfoGroup::SystemInfoGroup(QWidget* parent)
     : QGroupBox(QStringLiteral("System Information"), parent) {
   setObjectName(QStringLiteral("SystemInfoGrp"));
+  setAccessibleName(title());
   setGeometry(719, 341, 168, 113);
   SerialNumberlbl = MakeLabel(this, "SerialNumberlbl", "Serial Number: ----", QRect(8, 18 + 0 * 18, 154, 16));
   FWVersionlbl = MakeLabel(this, "FWVersionlbl", "Firmware Ver: ----", QRect(8, 18 + 1 * 18, 154, 16));

@@ -27,6 +27,7 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int col
   group->setObjectName(QString::fromLatin1(name));
   group->setGeometry(kMargin + column * (kListGroupWidth + kGap), kMargin, kListGroupWidth,
                      kListGroupHeight);
+  group->setAccessibleName(group->title());
   return group;
 }
 
@@ -39,6 +40,7 @@ CheckListBox* List(QGroupBox* group, const char* name, const std::vector<std::st
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   }
   list->setGeometry(6, 18, kListGroupWidth - 12, kListGroupHeight - 24);
+  list->setAccessibleName(group->title() + QStringLiteral(" Status"));
   return list;
 }
 
@@ -72,6 +74,7 @@ TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
 
   LaserGroup = new QGroupBox(QStringLiteral("Laser Status"), this);
   LaserGroup->setObjectName(QStringLiteral("LaserGroup"));
+  LaserGroup->setAccessibleName(LaserGroup->title());
   LaserGroup->setGeometry(kMargin, kLaserGroupTop, kClientWidth - 2 * kMargin,
                           kClientHeight - kLaserGroupTop - kMargin);
   HeaterTargetlbl = Label(LaserGroup, "HeaterTargetlbl", "Heater Target:  ? C", 0, 0);

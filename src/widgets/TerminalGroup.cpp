@@ -1,6 +1,8 @@
 #include "widgets/TerminalGroup.h"
+#include "widgets/NamedComboBox.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTextEdit>
@@ -9,10 +11,11 @@ namespace tarvix {
 
 TerminalGroup::TerminalGroup(QWidget* parent) : QGroupBox(QStringLiteral("Command Terminal"), parent) {
   setObjectName(QStringLiteral("TerminalBoxgrp"));
+  setAccessibleName(title());
   setToolTip(QStringLiteral("Send and receive commands directly to unit"));
   setGeometry(3, 348, 310, 249);
 
-  SendEdit = new QComboBox(this);
+  SendEdit = new NamedComboBox(this);
   SendEdit->setObjectName(QStringLiteral("SendEdit"));
   SendEdit->setEditable(true);
   SendEdit->setCompleter(nullptr);  // the line goes out as typed
@@ -20,6 +23,8 @@ TerminalGroup::TerminalGroup(QWidget* parent) : QGroupBox(QStringLiteral("Comman
   SendEdit->setInsertPolicy(QComboBox::NoInsert);
   SendEdit->setDuplicatesEnabled(true);
   SendEdit->setGeometry(8, 21, 223, 24);
+  SendEdit->setAccessibleName(QStringLiteral("Command Line"));
+  SendEdit->lineEdit()->setAccessibleName(QStringLiteral("Command Line Text"));
 
   SendBtn = new QPushButton(QStringLiteral("Send"), this);
   SendBtn->setObjectName(QStringLiteral("SendBtn"));
@@ -39,6 +44,7 @@ TerminalGroup::TerminalGroup(QWidget* parent) : QGroupBox(QStringLiteral("Comman
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   ResponseList->setPalette(palette);
   ResponseList->setGeometry(8, 51, 291, 190);
+  ResponseList->setAccessibleName(QStringLiteral("Command Terminal Responses"));
 }
 
 }  // namespace tarvix
