@@ -12,7 +12,9 @@
 #include "widgets/CutSizeGroup.h"
 #include "widgets/IlluminationGroup.h"
 #include "widgets/LaserGroup.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/PanelFont.h"
+#include "widgets/TabOrder.h"
 #include "widgets/TurretGroup.h"
 #include "widgets/ZAxisGroup.h"
 #include "widgets/SystemStatusGroup.h"
@@ -54,6 +56,8 @@ MainFormView::MainFormView(QMainWindow* window) : window_(window) {
   SystemStatusGrp = new SystemStatusGroup(Central);
   SystemInfoGrp = new SystemInfoGroup(Central);
   EnergyAdjKTZgrp = new EnergyKTZGroup(Central);  // last: it lies in front of the others
+  OrderTabsByRows(Central);
+  new FocusFrame(window_);
 
   BuildMenu();
   SetFormOuterSize(kDesignedClientSize.width() + kFrameWidth,
@@ -69,6 +73,7 @@ void MainFormView::BuildMenu() {
 
   File1 = AddMenu(MainMenu1, "File1", "&File");
   Exit1 = AddItem(File1, "Exit1", "E&xit");
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   MainMenu1->addMenu(File1);
 
   N2 = AddMenu(MainMenu1, "N2", "&Options");
@@ -101,6 +106,7 @@ void MainFormView::BuildMenu() {
 
   ools1 = AddMenu(MainMenu1, "ools1", "&Tools");
   Refresh1 = AddItem(ools1, "Refresh1", "&Refresh");
+  Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
   UnlockSystemMenu = AddItem(ools1, "UnlockSystemMenu", "&Unlock System");
   Service1 = AddItem(ools1, "Service1", "&Service");
   ServiceWindowMenu = AddItem(ools1, "ServiceWindowMenu", "Service &Window");
@@ -108,8 +114,15 @@ void MainFormView::BuildMenu() {
   MainMenu1->addMenu(ools1);
 
   Help1 = AddMenu(MainMenu1, "Help1", "&Help");
+  OperatorHelp1 = AddItem(Help1, "OperatorHelp1", "&Operator's Help");
+  OperatorHelp1->setShortcut(QKeySequence(Qt::Key_F1));
   About1 = AddItem(Help1, "About1", "&About");
   MainMenu1->addMenu(Help1);
+  // The shortcuts work wherever the focus is in the window, the menus closed.
+  for (QAction* item : {Exit1, Refresh1, OperatorHelp1}) {
+    item->setShortcutContext(Qt::WindowShortcut);
+    window_->addAction(item);
+  }
 }
 
 void MainFormView::SetFormOuterSize(int width, int height) {

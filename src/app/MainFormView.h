@@ -96,6 +96,7 @@ class MainFormView {
   QAction* Service1;
   QAction* ServiceWindowMenu;
   QMenu* Help1;
+  QAction* OperatorHelp1;  // F1: the operator's help page
   QAction* About1;
 
  private:

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QIcon>
 #include <QLocale>
 #include <QMenuBar>
 #include <QShortcut>
@@ -29,6 +31,8 @@
 #include "subsystems/ServiceController.h"
 #include "subsystems/StatusPoll.h"
 #include "widgets/TServiceForm.h"
+#include "widgets/HelpWindow.h"
+#include "subsystems/SecondaryWindow.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/LoadLock.h"
 #include "subsystems/AboutBox.h"
@@ -72,6 +76,17 @@ std::vector<LabeledEdit*> EntryFieldsOf(MainFormView& v) {
           v.CutSizegrp->XSizeEdit, v.CutSizegrp->YSizeEdit, v.CutSizegrp->AngleEdit};
 }
 
+// The packaged icon, rendered into the program; the desktop's theme has it where the
+// package is installed and the build had no renderer.
+QIcon PanelIcon() {
+  QIcon icon;
+  for (const char* size : {"32", "48", "256"}) {
+    const QString file = QStringLiteral(":/icon/tarvix-panel-%1.png").arg(QLatin1String(size));
+    if (QFile::exists(file)) icon.addFile(file);
+  }
+  return icon.isNull() ? QIcon::fromTheme(QStringLiteral("tarvix-panel")) : icon;
+}
+
 constexpr int kPauseAfterExitCommandMs = 100;
 constexpr int kPauseBeforeRestartMs = 500;
 // To a unit whose last poll got no reply, an exit line waits this long for its reply, so
@@ -103,6 +118,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
       config_(std::move(config)),
       keys_(std::move(keys)) {
   setObjectName("MainForm");
+  setWindowIcon(PanelIcon());  // the service and help windows take it from this one
   view_ = std::make_unique<MainFormView>(this);
 
   // The port as the form designs it: 57600 bit/s, even parity, no boxes of its own.
@@ -161,7 +177,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   loadLock_ = std::make_unique<LoadLock>(
       view_->Central, std::vector<QAction*>{view_->Refresh1, view_->Default01, view_->Service1,
                                             view_->UnlockSystemMenu, view_->Receipe1->menuAction()});
-  service_->OpenBeside(this, {view_->MainMenu1, view_->Lasergrp});
+  service_->OpenBeside(this, KeepClear());
   auto* wheel = new WheelGuard(this);
   wheel->GuardControlsOf(view_->Central);
   wheel->GuardControlsOf(serviceForm_);
@@ -175,6 +191,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
           [this] { Guarded([this] { service_->ServiceWindowMenuClick(); }); });
   connect(view_->CaptureScreenShot1, &QAction::triggered, this,
           [this] { Guarded([this] { CaptureScreenShot(*this); }); });
+  connect(view_->OperatorHelp1, &QAction::triggered, this, [this] { Guarded([this] { ShowOperatorHelp(); }); });
   connect(view_->About1, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(dialogs_); }); });
 
   // A failed line of the worker's is told on this thread.
@@ -334,6 +351,18 @@ void TMainForm::LoadRunning(bool running) {
   if (laser_->FiringActive) stops.push_back(view_->Lasergrp->FireStopbtn);
   if (view_->Lasergrp->LaserEnableBtn->isChecked()) stops.push_back(view_->Lasergrp->LaserEnableBtn);
   loadLock_->Engage(stops);
+}
+
+std::vector<QWidget*> TMainForm::KeepClear() const {
+  return {view_->MainMenu1, view_->Lasergrp, view_->ZAxisgrp->ZStopbtn, view_->Turretgrp->Button1};
+}
+
+void TMainForm::ShowOperatorHelp() {
+  if (help_ == nullptr) help_ = new HelpWindow(this, QUrl(QStringLiteral("qrc:/help/operator-help.html")));
+  if (!help_->isVisible()) PlaceSecondaryWindow(*help_, *this, KeepClear());
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 QTextEdit* TMainForm::ResponseList() const { return view_->TerminalBoxgrp->ResponseList; }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DeferredQueue.h"
@@ -42,6 +43,7 @@ class SettingsLoad;
 class StatusPoll;
 class TerminalEchoList;
 class TServiceForm;
+class HelpWindow;
 class TurretController;
 class ZAxisController;
 
@@ -102,6 +104,9 @@ class TMainForm : public QMainWindow,
   LinkWorker& Link() override { return *link_; }
   MainFormView& View() { return *view_; }
   TServiceForm& ServiceForm() { return *serviceForm_; }
+  // Help > Operator's Help (F1): the help page that ships with the panel.
+  void ShowOperatorHelp();
+  HelpWindow* OperatorHelp() const { return help_; }
   ServiceController& Service() { return *service_; }
   QTextEdit* ResponseList() const;
   // What the subsystems get instead of the form.
@@ -149,6 +154,8 @@ class TMainForm : public QMainWindow,
   // Runs a handler; an error that escapes it is shown in the standard error box.
   void Guarded(const std::function<void()>& handler) { guard_.Run(handler); }
   void StopTimers();
+  // What a secondary window must not cover: the menu bar, the Laser group and the Stops.
+  std::vector<QWidget*> KeepClear() const;
 
   DialogService& dialogs_;
   ErrorGuard guard_{dialogs_};
@@ -177,6 +184,7 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<RecipeMenu> recipes_;
   std::unique_ptr<StatusPoll> poll_;
   TServiceForm* serviceForm_;  // a window of its own, owned by this one
+  HelpWindow* help_ = nullptr;  // made when first asked for, owned by this one
   std::unique_ptr<ServiceController> service_;
 };
 

@@ -14,6 +14,7 @@
 #include "widgets/LabeledEdit.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/TabOrder.h"
 
 namespace tarvix {
 
@@ -166,6 +167,8 @@ WindowSnapshot SnapshotWindow(const QMainWindow& window) {
 
 void ApplyLayoutPlan(QMainWindow& window, const LayoutPlan& plan) {
   for (const LayoutStep& step : plan.Steps) ApplyStep(window, step);
+  // The groups may have moved: the keyboard follows them.
+  OrderTabsByRows(window.centralWidget());
 }
 
 void LayOutForUnit(QMainWindow& window, PanelState& state, const ProbeReplies& replies,

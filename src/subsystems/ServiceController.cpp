@@ -14,7 +14,7 @@
 #include "link/SecretText.h"
 #include "widgets/CheckListBox.h"
 #include "decide/ServiceRules.h"
-#include "decide/WindowPlacement.h"
+#include "subsystems/SecondaryWindow.h"
 #include "widgets/TServiceForm.h"
 
 namespace tarvix {
@@ -73,22 +73,7 @@ void ServiceController::ShowForm() {
   form_.activateWindow();
 }
 
-void ServiceController::Place() {
-  const auto bounds = [](const QRect& r) { return Bounds{r.x(), r.y(), r.width(), r.height()}; };
-  PlacementInput in;
-  in.Screen = bounds(mainWindow_->screen()->availableGeometry());
-  in.Main = bounds(mainWindow_->frameGeometry());
-  for (const QWidget* w : keepClear_) {
-    in.KeepClear.push_back(bounds(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())));
-  }
-  // The service window gets the frame the window manager gave the main window (none
-  // without a window manager).
-  const QSize frame = mainWindow_->frameGeometry().size() - mainWindow_->geometry().size();
-  in.Width = form_.width() + frame.width();
-  in.Height = form_.height() + frame.height();
-  const Bounds place = PlaceBeside(in);
-  form_.move(place.X, place.Y);  // a window's position is that of its frame
-}
+void ServiceController::Place() { PlaceSecondaryWindow(form_, *mainWindow_, keepClear_); }
 
 ServiceRefresh QueryServiceReadings(Communication& comm) {
   // A silent unit costs one response time: after a time-out the poll asks nothing more.

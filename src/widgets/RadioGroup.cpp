@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 namespace tarvix {
@@ -38,6 +39,7 @@ void RadioGroup::AddItem(const QString& text) {
   const int index = Count();
   button->setObjectName(objectName() + QStringLiteral("Item%1").arg(index + 1));
   group_->addButton(button, index);
+  button->installEventFilter(this);
   buttons_.append(button);
   button->show();
   PlaceButtons();
@@ -64,6 +66,36 @@ void RadioGroup::SetItemIndex(int index) {
   group_->setExclusive(false);
   for (QRadioButton* button : buttons_) button->setChecked(false);
   group_->setExclusive(true);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<QRadioButton*>(watched);
+  const int at = button != nullptr ? static_cast<int>(buttons_.indexOf(button)) : -1;
+  if (at < 0 || event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right: {
+      // The next item that can take the focus, in the arrow's direction; none past the ends.
+      const int step = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left ? -1 : 1;
+      for (int i = at + step; i >= 0 && i < Count(); i += step) {
+        QRadioButton* next = buttons_.at(i);
+        if (next->isVisible() && next->isEnabled()) {
+          next->setFocus(Qt::OtherFocusReason);
+          break;
+        }
+      }
+      return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (button->isEnabled()) button->click();
+      return true;
+    default:
+      return QGroupBox::eventFilter(watched, event);
+  }
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
