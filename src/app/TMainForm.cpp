@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QMenuBar>
@@ -41,15 +42,39 @@
 #include "subsystems/ScreenCapture.h"
 #include "decide/ProbeSequence.h"
 #include "decide/ZAxisRules.h"
+#include "tarvix_version.h"
 
 namespace tarvix {
 namespace {
 
-// Each line break of this prompt is LF then CR, in that order.
+// Each line break of this prompt is LF then CR, in that order. What follows it names the
+// ports that were asked and what each answer does.
 const char* const kNoDeviceFound =
     "No device found. Try to reconnect?\n\r\n\r"
     "Make sure unit is fully powered on\n\r"
     "before selecting Yes";
+
+std::string NoDeviceFoundText(const std::vector<std::string>& asked) {
+  std::string text = kNoDeviceFound;
+  text += "\n\r\n\r";
+  if (asked.empty()) {
+    text += "No serial port could be opened (COM1 to COM100).";
+  } else {
+    text += "Asked for the unit's identity, with no Tarvix unit answering: ";
+    for (std::size_t i = 0; i < asked.size(); ++i) text += (i == 0 ? "" : ", ") + asked[i];
+    text += ".";
+  }
+  text += "\n\r\n\rYes: start the panel again and look for the unit once more."
+          "\n\rNo: close the panel (with left Shift held, No opens demo mode instead).";
+  return text;
+}
+
+// "COM3 (/dev/ttyUSB0)": the port as the panel names it, and its device.
+std::string PortName(int number, const std::string& device) {
+  std::string name = "COM" + std::to_string(number);
+  if (!device.empty()) name += " (" + device + ")";
+  return name;
+}
 
 const char* const kLogNotWritable =
     "Log file cannot be written to. Please run program from writable location. "
@@ -178,6 +203,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
       view_->Central, std::vector<QAction*>{view_->Refresh1, view_->Default01, view_->Service1,
                                             view_->UnlockSystemMenu, view_->Receipe1->menuAction()});
   service_->OpenBeside(this, KeepClear());
+  service_->SetConfigPath(config_.Path);
   auto* wheel = new WheelGuard(this);
   wheel->GuardControlsOf(view_->Central);
   wheel->GuardControlsOf(serviceForm_);
@@ -192,7 +218,8 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   connect(view_->CaptureScreenShot1, &QAction::triggered, this,
           [this] { Guarded([this] { CaptureScreenShot(*this); }); });
   connect(view_->OperatorHelp1, &QAction::triggered, this, [this] { Guarded([this] { ShowOperatorHelp(); }); });
-  connect(view_->About1, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(dialogs_); }); });
+  connect(view_->About1, &QAction::triggered, this,
+          [this] { Guarded([this] { ShowAboutBox(dialogs_, AboutFactsNow()); }); });
 
   // A failed line of the worker's is told on this thread.
   Log.OnWriteFailed = [this](const std::string&) { link_->Deliver([this] { LogWriteFailed(); }); };
@@ -283,13 +310,15 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
   struct Found {
     bool Any = false;
     DeviceIdentity Identity;
+    std::vector<std::string> Asked;  // the ports that opened and were asked
   };
   ShowStartupStep("scanning the serial ports");
   link_->PostFor(
       [this, identity = Identity](Communication& comm) {
         Found found;
         found.Identity = identity;
-        found.Any = FindDevice(comm.Port(), comm, found.Identity, {}, [this](int n) {
+        found.Any = FindDevice(comm.Port(), comm, found.Identity, {}, [this, &found, &comm](int n) {
+          found.Asked.push_back(PortName(n, comm.Port().DevicePath(n)));
           link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); });
         });
         return found;
@@ -302,14 +331,14 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
           chosen();
           return;
         }
-        NoDeviceFound(chosen);
+        NoDeviceFound(found.Asked, chosen);
       });
 }
 
-void TMainForm::NoDeviceFound(std::function<void()> chosen) {
+void TMainForm::NoDeviceFound(const std::vector<std::string>& asked, std::function<void()> chosen) {
   if (EndIfStopping()) return;
-  const DialogButton answer =
-      dialogs_.Message(DialogKind::Warning, kNoDeviceFound, {DialogButton::Yes, DialogButton::No});
+  const DialogButton answer = dialogs_.Message(DialogKind::Warning, NoDeviceFoundText(asked),
+                                               {DialogButton::Yes, DialogButton::No});
   if (ending_) return;
   if (answer == DialogButton::Yes) {
     RestartApp();
@@ -351,6 +380,20 @@ void TMainForm::LoadRunning(bool running) {
   if (laser_->FiringActive) stops.push_back(view_->Lasergrp->FireStopbtn);
   if (view_->Lasergrp->LaserEnableBtn->isChecked()) stops.push_back(view_->Lasergrp->LaserEnableBtn);
   loadLock_->Engage(stops);
+}
+
+AboutFacts TMainForm::AboutFactsNow() const {
+  AboutFacts facts;
+  facts.Version = TARVIX_FILE_VERSION;
+  facts.DemoMode = Flags.DemoMode;
+  facts.Identity = Identity;
+  facts.PortNumber = ComPort.Port();
+  if (facts.PortNumber > 0) facts.PortDevice = ComPort.DevicePath(facts.PortNumber);
+  facts.ConfigPath = config_.Path;
+  facts.ConfigRead = config_.FileRead;
+  if (!Log.Path().empty()) facts.LogPath = QFileInfo(QString::fromStdString(Log.Path())).absoluteFilePath().toStdString();
+  facts.Logging = Log.Enabled();
+  return facts;
 }
 
 std::vector<QWidget*> TMainForm::KeepClear() const {
@@ -562,9 +605,14 @@ void TMainForm::ComPortTimeout() {
 void TMainForm::CommunicationsLost() {
   link_->Post([](Communication& comm) { comm.Port().Flush(); });
   StatusTimer.stop();
-  const DialogButton answer =
-      dialogs_.Message(DialogKind::Warning, "Communications lost. Restart?",
-                       {DialogButton::Yes, DialogButton::No, DialogButton::Ignore});
+  const DialogButton answer = dialogs_.Message(
+      DialogKind::Warning,
+      "Communications lost. Restart?\n\nThe unit on " + PortName(ComPort.Port(), ComPort.DevicePath(ComPort.Port())) +
+          " stopped answering.\n\n"
+          "Yes: start the panel again and look for the unit anew.\n"
+          "No: close the panel; the laser is disabled on the way out.\n"
+          "Ignore: keep this panel and go on polling the unit.",
+      {DialogButton::Yes, DialogButton::No, DialogButton::Ignore});
   if (ending_) return;
   if (answer == DialogButton::Yes) {
     RestartApp();

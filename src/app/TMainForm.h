@@ -15,6 +15,7 @@
 #include "app/DeferredQueue.h"
 #include "link/ErrorGuard.h"
 #include "app/PanelConfig.h"
+#include "subsystems/AboutBox.h"
 #include "subsystems/PanelContext.h"
 #include "link/CVComPort.h"
 #include "link/CommLog.h"
@@ -104,6 +105,8 @@ class TMainForm : public QMainWindow,
   LinkWorker& Link() override { return *link_; }
   MainFormView& View() { return *view_; }
   TServiceForm& ServiceForm() { return *serviceForm_; }
+  // What Help > About tells: the version, the unit, the files in use.
+  AboutFacts AboutFactsNow() const;
   // Help > Operator's Help (F1): the help page that ships with the panel.
   void ShowOperatorHelp();
   HelpWindow* OperatorHelp() const { return help_; }
@@ -141,7 +144,7 @@ class TMainForm : public QMainWindow,
   // Start-up's choice of the station: picked port, demo mode or discovery; `chosen` runs
   // once there is one, otherwise start-up has ended the program (exit or restart).
   void ChooseStation(const CommandLine& commandLine, std::function<void()> chosen);
-  void NoDeviceFound(std::function<void()> chosen);
+  void NoDeviceFound(const std::vector<std::string>& asked, std::function<void()> chosen);
   // After the station is chosen: the log, the settings load, then the timers.
   void AfterStation(bool logging);
   void AfterLoad();

@@ -38,7 +38,8 @@ void ServiceController::Service1Click() {
     if (entry) Wipe(*entry);
   }
   if (!matches) {
-    context_.Dialogs.Show("Incorrect Code");
+    // With no code configured no entry can match: the technician learns why.
+    context_.Dialogs.Show(accessCode_ ? std::string("Incorrect Code") : NoCodeMessage());
     menuItem_->setVisible(false);
     form_.close();
     return;
@@ -57,6 +58,12 @@ void ServiceController::Service1Click() {
         context_.Dialogs.Show("System Unsecured");
         ShowServiceWindowPending = statusTimerRunning_ && statusTimerRunning_();
       });
+}
+
+std::string ServiceController::NoCodeMessage() const {
+  return "No service access code is configured, so no code can open service access.\n\n"
+         "Set ServiceAccessCode to the unit's seven-digit code in the configuration file" +
+         (configPath_.empty() ? std::string() : " " + configPath_) + ", then start the panel again.";
 }
 
 void ServiceController::ServiceWindowMenuClick() { ShowForm(); }

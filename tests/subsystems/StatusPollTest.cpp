@@ -160,7 +160,10 @@ TEST_F(Poll, APortThatDisappearsOffersRestartOrExit) {
     boxes.answers = {answer};
     // Within one poll of the timer.
     ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); }, 3000));
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Port no longer available, restart?"}));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                                 "Port no longer available, restart?\n\nCOM1 (" + folder.PathOf(1).string() +
+                                 ") is gone: a USB adapter pulled out, or the unit switched off.\n\n"
+                                 "Yes: start the panel again and look for the unit anew.\nNo: close the panel."}));
     EXPECT_EQ(boxes.shown[0].buttons, (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
     EXPECT_TRUE(panel.Ending());
     EXPECT_EQ(launcher.starts, answer == DialogButton::Yes ? 1 : 0);
