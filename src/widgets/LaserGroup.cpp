@@ -7,6 +7,7 @@
 
 #include "widgets/LabeledEdit.h"
 #include "widgets/MainFormSpinEdits.h"
+#include "widgets/PanelColors.h"
 #include "widgets/PanelFont.h"
 #include "widgets/WidgetFactory.h"
 #include "widgets/TPlusSpinEdit.h"
@@ -100,9 +101,11 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   FireStopbtn->setToolTip(QStringLiteral("Starts(arms) or stops(disarms) the system"));
   FireStopbtn->setAccessibleName(QStringLiteral("Laser Fire"));
   FireStopbtn->setFont(PanelFont(kFireButtonFontPixels));
+  // Black as designed where it reads on the button (not on a dark desktop's).
   QPalette firePalette = FireStopbtn->palette();
-  firePalette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
-  firePalette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+  const QColor fireText = ReadableOr(Qt::black, firePalette.color(QPalette::Button), firePalette.color(QPalette::ButtonText));
+  firePalette.setColor(QPalette::Active, QPalette::ButtonText, fireText);
+  firePalette.setColor(QPalette::Inactive, QPalette::ButtonText, fireText);
   FireStopbtn->setPalette(firePalette);
   FireStopbtn->setGeometry(8, 146, 122, 40);
   FireStopbtn->setEnabled(false);  // the first status poll decides

@@ -16,6 +16,10 @@ QColor ActiveFieldColor(const QPalette& palette) {
   return ToQColor(base);
 }
 
+QColor ReadableOr(const QColor& designed, const QColor& background, const QColor& fallback) {
+  return ToQColor(FirstReadable({ToRgb(designed), ToRgb(fallback)}, {ToRgb(background)}));
+}
+
 QColor ReplyGreen(const QColor& base) {
   const std::vector<Rgb> greens = {{0, 128, 0}, {0, 100, 0}, {110, 220, 110}, {150, 240, 150}};
   return ToQColor(FirstReadable(greens, {ToRgb(base)}));

@@ -21,6 +21,10 @@ inline const QColor kActiveBorderColor(180, 180, 180);
 // text that it does read on (a dark desktop).
 QColor ActiveFieldColor(const QPalette& palette);
 
+// `designed` where it keeps the readable contrast against `background`, otherwise
+// `fallback` (the palette's own text colour for that background).
+QColor ReadableOr(const QColor& designed, const QColor& background, const QColor& fallback);
+
 // The green of the unit's replies in the terminal: the classic dark green on a light
 // base, a light green on a dark one.
 QColor ReplyGreen(const QColor& base);

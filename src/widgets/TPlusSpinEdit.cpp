@@ -17,6 +17,11 @@ namespace {
 
 const QColor kGray(128, 128, 128);
 
+// The designed colour where the background is light; on a dark one, the palette's.
+QColor OnLight(const QColor& designed, const QColor& background, const QColor& fallback) {
+    return background.lightnessF() >= 0.5 ? designed : fallback;
+}
+
 QString ToQString(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -293,7 +298,10 @@ void TPlusSpinEdit::LayoutButtons() {
                              place.downHeight);
 
     fArrowSize = plusspin::ArrowSize(place.width);
-    const QColor colour = EffectiveEnabled() ? QColor(Qt::black) : kGray;
+    const QColor button = palette().color(QPalette::Button);
+    const QColor colour = EffectiveEnabled()
+                              ? OnLight(Qt::black, button, palette().color(QPalette::ButtonText))
+                              : OnLight(kGray, button, palette().color(QPalette::Disabled, QPalette::ButtonText));
     fUpButton->SetGlyph(ArrowGlyph(fArrowSize, plusspin::UpArrowTriangle(fArrowSize), colour));
     fDownButton->SetGlyph(ArrowGlyph(fArrowSize, plusspin::DownArrowTriangle(fArrowSize), colour));
 
@@ -352,7 +360,8 @@ void TPlusSpinEdit::paintEvent(QPaintEvent*) {
         QPainter p(&image);
         p.setFont(font());
         const QFontMetrics fm(font());
-        const QColor textColour = EffectiveEnabled() ? FontColor() : kGray;
+        const QColor textColour =
+            EffectiveEnabled() ? FontColor() : OnLight(kGray, fColor, palette().color(QPalette::Disabled, QPalette::Text));
         const int baseline = fCapYStart + fm.ascent();
         const QString text = Text();
 
