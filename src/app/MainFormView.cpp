@@ -1,6 +1,7 @@
 #include "app/MainFormView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,7 +13,9 @@
 #include "widgets/CutSizeGroup.h"
 #include "widgets/IlluminationGroup.h"
 #include "widgets/LaserGroup.h"
+#include "widgets/ClientArea.h"
 #include "widgets/FocusFrame.h"
+#include "widgets/LayoutScale.h"
 #include "widgets/PanelFont.h"
 #include "widgets/TabOrder.h"
 #include "widgets/TurretGroup.h"
@@ -39,12 +42,13 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 MainFormView::MainFormView(QMainWindow* window) : window_(window) {
-  // The font first: every widget below inherits it when it is created.
+  // The layout scale and the font first: every widget below is placed by the one and
+  // inherits the other when it is created.
+  SetLayoutScale(LayoutScaleForFont(QApplication::font()));
   window_->setFont(PanelFont());
 
   Central = new QWidget(window_);
-  Central->setObjectName(QStringLiteral("ClientArea"));
-  window_->setCentralWidget(Central);
+  InstallClientArea(*window_, Central);
 
   Lasergrp = new LaserGroup(Central);
   CutSizegrp = new CutSizeGroup(Central);
@@ -126,13 +130,9 @@ void MainFormView::BuildMenu() {
 }
 
 void MainFormView::SetFormOuterSize(int width, int height) {
-  const QSize client(width - kFrameWidth, height - kFrameHeight);
-  Central->setFixedSize(client);
-  window_->setFixedSize(client.width(), client.height() + MainMenu1->sizeHint().height());
+  SetClientSize(*window_, Px(QSize(width - kFrameWidth, height - kFrameHeight)));
 }
 
-QSize MainFormView::FormOuterSize() const {
-  return Central->size() + QSize(kFrameWidth, kFrameHeight);
-}
+QSize MainFormView::FormOuterSize() const { return Designed(Central->size()) + QSize(kFrameWidth, kFrameHeight); }
 
 }  // namespace tarvix

@@ -12,6 +12,7 @@
 #include "widgets/WidgetFactory.h"
 #include "widgets/TPlusSpinEdit.h"
 #include "widgets/NamedComboBox.h"
+#include "widgets/LayoutScale.h"
 
 namespace tarvix {
 
@@ -20,7 +21,7 @@ namespace {
 // The main form's settings of a spin edit, placed in its group.
 TPlusSpinEdit* MakeSpinEdit(QWidget* parent, const SpinEditSettings& settings, QPoint place) {
   TPlusSpinEdit* spin = CreateSpinEdit(settings, parent);
-  spin->move(place);
+  spin->move(Px(place));
   return spin;
 }
 
@@ -61,13 +62,13 @@ void LaserGroup::ShowLaserLook(LaserLook look) {
 LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), parent) {
   setObjectName(QStringLiteral("Lasergrp"));
   setAccessibleName(title());
-  setGeometry(3, 0, 310, 195);
+  setGeometry(Px(QRect(3, 0, 310, 195)));
 
   // Left column; it ends left of x 132, where the ED family's energy box comes in
   // front of this group.
   GroupBox88 = new QGroupBox(QStringLiteral("Pulse Mode"), this);
   GroupBox88->setObjectName(QStringLiteral("GroupBox88"));
-  GroupBox88->setGeometry(8, 14, 122, 48);
+  GroupBox88->setGeometry(Px(QRect(8, 14, 122, 48)));
   GroupBox88->setAccessibleName(GroupBox88->title());
   SystemModeSel = new NamedComboBox(GroupBox88);
   SystemModeSel->setObjectName(QStringLiteral("SystemModeSel"));
@@ -76,7 +77,7 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   SystemModeSel->addItems(
       {QStringLiteral("Continuous"), QStringLiteral("Single Shot"), QStringLiteral("Burst")});
   SystemModeSel->setCurrentIndex(0);
-  SystemModeSel->setGeometry(8, 18, 106, 22);
+  SystemModeSel->setGeometry(Px(QRect(8, 18, 106, 22)));
   SystemModeSel->setAccessibleName(QStringLiteral("Pulse Mode"));
   SystemModeSel->setToolTip(QStringLiteral("Pulse Mode: how the laser fires (continuous, single shot or burst); a "
                                            "change is sent at once."));
@@ -85,7 +86,7 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   BurstCountGrp->setObjectName(QStringLiteral("BurstCountGrp"));
   BurstCountGrp->setToolTip(
       QStringLiteral("Sets number of burst counts when in system burst mode"));
-  BurstCountGrp->setGeometry(8, 66, 122, 48);
+  BurstCountGrp->setGeometry(Px(QRect(8, 66, 122, 48)));
   BurstCountGrp->setAccessibleName(BurstCountGrp->title());
   BurstCountAdj = MakeSpinEdit(BurstCountGrp, kBurstCountAdjSettings, QPoint(14, 17));
   NameSpinEdit(BurstCountAdj, QStringLiteral("Burst Count"),
@@ -94,7 +95,7 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
 
   LaserEnableBtn = new QCheckBox(QStringLiteral("Laser Enable"), this);
   LaserEnableBtn->setObjectName(QStringLiteral("LaserEnableBtn"));
-  LaserEnableBtn->setGeometry(12, 120, 116, 20);
+  LaserEnableBtn->setGeometry(Px(QRect(12, 120, 116, 20)));
 
   FireStopbtn = new QPushButton(QStringLiteral("Fire"), this);
   FireStopbtn->setObjectName(QStringLiteral("FireStopbtn"));
@@ -107,13 +108,13 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
   firePalette.setColor(QPalette::Active, QPalette::ButtonText, fireText);
   firePalette.setColor(QPalette::Inactive, QPalette::ButtonText, fireText);
   FireStopbtn->setPalette(firePalette);
-  FireStopbtn->setGeometry(8, 146, 122, 40);
+  FireStopbtn->setGeometry(Px(QRect(8, 146, 122, 40)));
   FireStopbtn->setEnabled(false);  // the first status poll decides
 
   // Right column.
   RepRateGrp = new QGroupBox(QStringLiteral("Rep Rate"), this);
   RepRateGrp->setObjectName(QStringLiteral("RepRateGrp"));
-  RepRateGrp->setGeometry(143, 14, 145, 48);
+  RepRateGrp->setGeometry(Px(QRect(143, 14, 145, 48)));
   RepRateGrp->setAccessibleName(RepRateGrp->title());
   RepRateAdj = MakeSpinEdit(RepRateGrp, kRepRateAdjSettings, QPoint(25, 17));
   NameSpinEdit(RepRateAdj, QStringLiteral("Rep Rate"),
@@ -122,7 +123,7 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
 
   EnergyAdjBlendgrp = new QGroupBox(QStringLiteral("Energy Adjustment"), this);
   EnergyAdjBlendgrp->setObjectName(QStringLiteral("EnergyAdjBlendgrp"));
-  EnergyAdjBlendgrp->setGeometry(143, 66, 145, 119);
+  EnergyAdjBlendgrp->setGeometry(Px(QRect(143, 66, 145, 119)));
   EnergyAdjBlendgrp->setAccessibleName(EnergyAdjBlendgrp->title());
   IRLevelAdj = MakeField(EnergyAdjBlendgrp, "IRLevelAdj", "IR Level", "----", QRect(76, 18, 60, 22),
                          true, LabeledEdit::LabelPosition::Left);
@@ -132,7 +133,7 @@ LaserGroup::LaserGroup(QWidget* parent) : QGroupBox(QStringLiteral("Laser"), par
                          true, LabeledEdit::LabelPosition::Left);
   BlendModeEn = new QCheckBox(QStringLiteral("Blend Mode"), EnergyAdjBlendgrp);
   BlendModeEn->setObjectName(QStringLiteral("BlendModeEn"));
-  BlendModeEn->setGeometry(10, 94, 126, 20);
+  BlendModeEn->setGeometry(Px(QRect(10, 94, 126, 20)));
 }
 
 }  // namespace tarvix

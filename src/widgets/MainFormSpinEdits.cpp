@@ -1,6 +1,7 @@
 #include "widgets/MainFormSpinEdits.h"
 
 #include "widgets/PanelColors.h"
+#include "widgets/LayoutScale.h"
 #include "widgets/PanelFont.h"
 #include "widgets/TPlusSpinEdit.h"
 
@@ -20,7 +21,7 @@ void ApplySpinEditSettings(TPlusSpinEdit& edit, const SpinEditSettings& s) {
     edit.SetMaxValue(s.maxValue);
     edit.SetMinValue(s.minValue);
     edit.WriteValue(s.value);
-    edit.resize(s.width, s.height);
+    edit.resize(tarvix::Px(s.width), tarvix::Px(s.height));
 }
 
 TPlusSpinEdit* CreateSpinEdit(const SpinEditSettings& settings, QWidget* parent) {

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+#include "widgets/LayoutScale.h"
+
 namespace tarvix {
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& caption,
@@ -106,14 +108,14 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
 void RadioGroup::PlaceButtons() {
   if (buttons_.isEmpty()) return;
   // Rows share the space below the caption evenly; each button is centred in its row.
-  const int top = title().isEmpty() ? 4 : fontMetrics().height() + 2;
-  const int bottom = height() - 4;
+  const int top = title().isEmpty() ? Px(4) : fontMetrics().height() + Px(2);
+  const int bottom = height() - Px(4);
   const int rows = Count();
   const int rowHeight = (bottom - top) / rows;
   const int buttonHeight = qMin(rowHeight, buttons_.first()->sizeHint().height());
   for (int i = 0; i < rows; ++i) {
     const int y = top + i * rowHeight + (rowHeight - buttonHeight) / 2;
-    buttons_.at(i)->setGeometry(8, y, width() - 12, buttonHeight);
+    buttons_.at(i)->setGeometry(Px(8), y, width() - Px(12), buttonHeight);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "widgets/LayoutScale.h"
 #include "widgets/PanelFont.h"
 #include "widgets/CheckListBox.h"
 #include "decide/ServiceRules.h"
@@ -25,8 +26,8 @@ constexpr int kLaserGroupTop = kMargin + kListGroupHeight + kGap;
 QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int column) {
   auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
   group->setObjectName(QString::fromLatin1(name));
-  group->setGeometry(kMargin + column * (kListGroupWidth + kGap), kMargin, kListGroupWidth,
-                     kListGroupHeight);
+  group->setGeometry(Px(QRect(kMargin + column * (kListGroupWidth + kGap), kMargin, kListGroupWidth,
+                           kListGroupHeight)));
   group->setAccessibleName(group->title());
   return group;
 }
@@ -39,7 +40,7 @@ CheckListBox* List(QGroupBox* group, const char* name, const std::vector<std::st
     QListWidgetItem* item = list->item(i);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   }
-  list->setGeometry(6, 18, kListGroupWidth - 12, kListGroupHeight - 24);
+  list->setGeometry(Px(QRect(6, 18, kListGroupWidth - 12, kListGroupHeight - 24)));
   list->setAccessibleName(group->title() + QStringLiteral(" Status"));
   return list;
 }
@@ -49,7 +50,7 @@ QLabel* Label(QGroupBox* group, const char* name, const char* caption, int colum
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   label->setFont(PanelFont(kLabelFontPixels));
-  label->setGeometry(16 + column * 320, 24 + row * 28, 300, 20);
+  label->setGeometry(Px(QRect(16 + column * 320, 24 + row * 28, 300, 20)));
   return label;
 }
 
@@ -59,7 +60,7 @@ TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName(QStringLiteral("ServiceForm"));
   setWindowTitle(QStringLiteral("Service Window"));
   setFont(PanelFont(kFormFontPixels));
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(Px(QSize(kClientWidth, kClientHeight)));
 
   XApertureGroup = Group(this, "XApertureGroup", "X Aperture", 0);
   XApertureStatusList = List(XApertureGroup, "XApertureStatusList", AxisStatusItems());
@@ -75,8 +76,8 @@ TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   LaserGroup = new QGroupBox(QStringLiteral("Laser Status"), this);
   LaserGroup->setObjectName(QStringLiteral("LaserGroup"));
   LaserGroup->setAccessibleName(LaserGroup->title());
-  LaserGroup->setGeometry(kMargin, kLaserGroupTop, kClientWidth - 2 * kMargin,
-                          kClientHeight - kLaserGroupTop - kMargin);
+  LaserGroup->setGeometry(Px(QRect(kMargin, kLaserGroupTop, kClientWidth - 2 * kMargin,
+                                kClientHeight - kLaserGroupTop - kMargin)));
   HeaterTargetlbl = Label(LaserGroup, "HeaterTargetlbl", "Heater Target:  ? C", 0, 0);
   HeaterTemplbl = Label(LaserGroup, "HeaterTemplbl", "Heater Temp:   ? C", 0, 1);
   LaserTATemplbl = Label(LaserGroup, "LaserTATemplbl", "Diode Temp:   ? C", 1, 0);

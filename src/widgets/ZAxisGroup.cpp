@@ -7,6 +7,7 @@
 #include "widgets/LabeledEdit.h"
 #include "widgets/WidgetFactory.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/LayoutScale.h"
 #include "decide/StatusWords.h"
 
 namespace tarvix {
@@ -20,7 +21,7 @@ QPushButton* MakeArrowButton(QWidget* parent, const char* name, const char* capt
   button->setAccessibleName(QString::fromLatin1(caption) +
                             (arrow == Qt::UpArrow ? QStringLiteral(" Up") : QStringLiteral(" Down")));
   button->setIcon(ArrowGlyph(arrow));
-  button->setIconSize(QSize(10, 10));
+  button->setIconSize(Px(QSize(10, 10)));
   return button;
 }
 
@@ -29,13 +30,13 @@ QPushButton* MakeArrowButton(QWidget* parent, const char* name, const char* capt
 ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), parent) {
   setObjectName(QStringLiteral("ZAxisgrp"));
   setAccessibleName(title());
-  setGeometry(315, 0, 402, 229);
+  setGeometry(Px(QRect(315, 0, 402, 229)));
 
   // Manual movement: home and jog on the left, the speeds in the middle, relative
   // steps on the right. The up-arrow buttons move in the "-" direction.
   ZAxisMovementgrp = new QGroupBox(QStringLiteral("Z Axis Movement"), this);
   ZAxisMovementgrp->setObjectName(QStringLiteral("ZAxisMovementgrp"));
-  ZAxisMovementgrp->setGeometry(8, 16, 254, 132);
+  ZAxisMovementgrp->setGeometry(Px(QRect(8, 16, 254, 132)));
   ZAxisMovementgrp->setAccessibleName(ZAxisMovementgrp->title());
   ZAHomebtn = MakeButton(ZAxisMovementgrp, "ZAHomebtn", "Home", QRect(8, 20, 66, 25));
   ZAHomebtn->setAccessibleName(QStringLiteral("Z-Axis Home"));
@@ -60,11 +61,11 @@ ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), pa
 
   ZAxisStatusgrp = new QGroupBox(QStringLiteral("Status"), this);
   ZAxisStatusgrp->setObjectName(QStringLiteral("ZAxisStatusgrp"));
-  ZAxisStatusgrp->setGeometry(268, 16, 126, 132);
+  ZAxisStatusgrp->setGeometry(Px(QRect(268, 16, 126, 132)));
   ZAxisStatusgrp->setAccessibleName(QStringLiteral("Z-Axis Status"));
   // Enabled, to read well: the list itself takes no input; the status poll ticks it.
   ZAxisStatusList = new CheckListBox(ZAxisStatusgrp, QStringLiteral("ZAxisStatusList"), ZAxisStatusItems());
-  ZAxisStatusList->setGeometry(6, 20, 114, 6 * ZAxisStatusList->RowHeight() + 4);
+  ZAxisStatusList->setGeometry(Px(6), Px(20), Px(114), 6 * ZAxisStatusList->RowHeight() + Px(4));
   ZAxisStatusList->setAccessibleName(QStringLiteral("Z-Axis Status"));
 
   PostHomePosEdit = MakeField(this, "PostHomePosEdit", "Post Home Position(um)", "1", QRect(8, 190, 80, 22));
@@ -72,7 +73,7 @@ ZAxisGroup::ZAxisGroup(QWidget* parent) : QGroupBox(QStringLiteral("Z-Axis"), pa
   ZAxisPositionlbl = new QLabel(QStringLiteral("Z-Axis Position(um): ----"), this);
   ZAxisPositionlbl->setTextFormat(Qt::PlainText);
   ZAxisPositionlbl->setObjectName(QStringLiteral("ZAxisPositionlbl"));
-  ZAxisPositionlbl->setGeometry(160, 162, 170, 16);
+  ZAxisPositionlbl->setGeometry(Px(QRect(160, 162, 170, 16)));
   ZStopbtn = MakeButton(this, "ZStopbtn", "Stop", QRect(330, 158, 64, 25));
   ZStopbtn->setAccessibleName(QStringLiteral("Z-Axis Stop"));
   ZAxisPosReset = MakeButton(this, "ZAxisPosReset", "Reset", QRect(160, 188, 64, 25));
