@@ -26,8 +26,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The plan works in the designed pixels; the window's are those times the layout scale.
 Bounds BoundsOf(const QWidget* widget) {
-  const QRect r = widget->geometry();
-  return {Designed(r.x()), Designed(r.y()), Designed(r.width()), Designed(r.height())};
+  const QRect r = Designed(widget->geometry());
+  return {r.x(), r.y(), r.width(), r.height()};
 }
 
 QRect RectOf(const Bounds& b) { return Px(QRect(b.X, b.Y, b.Width, b.Height)); }
@@ -98,10 +98,11 @@ void ApplyStep(QMainWindow& window, const LayoutStep& step) {
       widget->setVisible(step.Flag);
       break;
     case StepKind::Move:
-      widget->move(Px(step.Place.X), Px(step.Place.Y));
+      widget->setGeometry(RectOf({step.Place.X, step.Place.Y, BoundsOf(widget).Width, BoundsOf(widget).Height}));
       break;
     case StepKind::Resize:
-      widget->resize(Px(step.Place.Width), Px(step.Place.Height));
+      // By the edges, as every scaled rectangle is.
+      widget->setGeometry(RectOf({BoundsOf(widget).X, BoundsOf(widget).Y, step.Place.Width, step.Place.Height}));
       break;
     case StepKind::SetGeometry:
       widget->setGeometry(RectOf(step.Place));

@@ -18,9 +18,13 @@ void PlaceSecondaryWindow(QWidget& window, const QWidget& mainWindow, const std:
   // The window gets the frame the window manager gave the main window (none without a
   // window manager).
   const QSize frame = mainWindow.frameGeometry().size() - mainWindow.geometry().size();
-  in.Width = window.width() + frame.width();
-  in.Height = window.height() + frame.height();
+  // Its whole size: the content it holds, where it is bounded by that.
+  const QSize whole = window.maximumSize().width() < QWIDGETSIZE_MAX ? window.maximumSize() : window.size();
+  in.Width = whole.width() + frame.width();
+  in.Height = whole.height() + frame.height();
   const Bounds place = PlaceBeside(in);
+  // Smaller where the screen has no room for all of it (its content scrolls then).
+  window.resize(place.Width - frame.width(), place.Height - frame.height());
   window.move(place.X, place.Y);  // a window's position is that of its frame
 }
 

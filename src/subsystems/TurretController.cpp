@@ -80,7 +80,8 @@ void TurretController::ShowCalibration(bool shown) {
 }
 
 void TurretController::ApplyWidths(const TurretWidths& widths) {
-  group_.resize(Px(widths.Group), group_.height());
+  const QRect at = Designed(group_.geometry());
+  group_.setGeometry(Px(QRect(at.x(), at.y(), widths.Group, at.height())));
   if (auto* window = qobject_cast<QMainWindow*>(group_.window()))
     SetFormOuterSize(*window, widths.Form, FormOuterSize(*window).height());
 }

@@ -29,8 +29,16 @@ inline int Px(int designed) { return static_cast<int>(std::lround(designed * Lay
 inline int Px(double designed) { return static_cast<int>(std::lround(designed * LayoutScale())); }
 inline QPoint Px(QPoint p) { return {Px(p.x()), Px(p.y())}; }
 inline QSize Px(QSize s) { return {Px(s.width()), Px(s.height())}; }
-inline QRect Px(const QRect& r) { return {Px(r.topLeft()), Px(r.size())}; }
+// A rectangle by its edges, so that rectangles that touch as designed still touch.
+inline QRect Px(const QRect& r) {
+  const int left = Px(r.x()), top = Px(r.y());
+  return {left, top, Px(r.x() + r.width()) - left, Px(r.y() + r.height()) - top};
+}
 inline int Designed(int pixels) { return static_cast<int>(std::lround(pixels / LayoutScale())); }
 inline QSize Designed(QSize s) { return {Designed(s.width()), Designed(s.height())}; }
+inline QRect Designed(const QRect& r) {
+  const int left = Designed(r.x()), top = Designed(r.y());
+  return {left, top, Designed(r.x() + r.width()) - left, Designed(r.y() + r.height()) - top};
+}
 
 }  // namespace tarvix

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "widgets/LayoutScale.h"
 #include "widgets/PanelFont.h"
@@ -60,20 +62,36 @@ TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName(QStringLiteral("ServiceForm"));
   setWindowTitle(QStringLiteral("Service Window"));
   setFont(PanelFont(kFormFontPixels));
-  setFixedSize(Px(QSize(kClientWidth, kClientHeight)));
+  // The designed client area, in a scroll area: on a screen with no room for all of it
+  // beside the main window's Stops and Laser group, the window opens smaller and scrolls.
+  Content = new QWidget;
+  Content->setObjectName(QStringLiteral("ServiceContent"));
+  Content->setFixedSize(Px(QSize(kClientWidth, kClientHeight)));
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ServiceScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setAccessibleName(QStringLiteral("Service Window"));
+  scroll->setWidget(Content);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  setMaximumSize(Content->size());
+  resize(Content->size());
 
-  XApertureGroup = Group(this, "XApertureGroup", "X Aperture", 0);
+  QWidget* const area = Content;
+  XApertureGroup = Group(area, "XApertureGroup", "X Aperture", 0);
   XApertureStatusList = List(XApertureGroup, "XApertureStatusList", AxisStatusItems());
-  YApertureGroup = Group(this, "YApertureGroup", "Y Aperture", 1);
+  YApertureGroup = Group(area, "YApertureGroup", "Y Aperture", 1);
   YApertureStatusList = List(YApertureGroup, "YApertureStatusList", AxisStatusItems());
-  ThetaStatusGroup = Group(this, "ThetaStatusGroup", "Theta", 2);
+  ThetaStatusGroup = Group(area, "ThetaStatusGroup", "Theta", 2);
   ThetaStatusList = List(ThetaStatusGroup, "ThetaStatusList", AxisStatusItems());
-  FilterWheelGroup = Group(this, "FilterWheelGroup", "Filter Wheel", 3);
+  FilterWheelGroup = Group(area, "FilterWheelGroup", "Filter Wheel", 3);
   FilterWheelStatusList = List(FilterWheelGroup, "FilterWheelStatusList", AxisStatusItems());
-  AttenuatorGroup = Group(this, "AttenuatorGroup", "Attenuator", 4);
+  AttenuatorGroup = Group(area, "AttenuatorGroup", "Attenuator", 4);
   AttenuatorStatusList = List(AttenuatorGroup, "AttenuatorStatusList", AttenuatorStatusItems());
 
-  LaserGroup = new QGroupBox(QStringLiteral("Laser Status"), this);
+  LaserGroup = new QGroupBox(QStringLiteral("Laser Status"), area);
   LaserGroup->setObjectName(QStringLiteral("LaserGroup"));
   LaserGroup->setAccessibleName(LaserGroup->title());
   LaserGroup->setGeometry(Px(QRect(kMargin, kLaserGroupTop, kClientWidth - 2 * kMargin,
