@@ -10,6 +10,8 @@
 #include "decide/EntryFields.h"
 #include "widgets/FieldColors.h"
 #include "widgets/LabeledEdit.h"
+#include "widgets/LaserGroup.h"
+#include <QPushButton>
 #include "widgets/RadioGroup.h"
 
 namespace tarvix::test {
@@ -167,6 +169,31 @@ TEST_F(Fields, AnEditNotSentStaysMarkedUntilReturnSendsItOrEscapePutsItBack) {
   EXPECT_TRUE(speed->Pending());
   QTest::keyClicks(speed, "0");
   EXPECT_FALSE(speed->Pending());
+}
+
+// Escape in a field with an edit not sent puts the field back and, the laser firing,
+// stops it as well: the field never keeps the key from the laser's stop.
+TEST_F(Fields, EscapeInAFieldPutsItBackAndStillStopsAFiringLaser) {
+  auto& unit = StartWith(sim::SimConfig::forModel("RV-40"));
+  form->Comm.SendCommand("EN 1");
+  form->UpdateStatus();
+  LaserGroup& laser = *form->View().Lasergrp;
+  laser.FireStopbtn->click();
+  form->ProcessTasks();
+  ASSERT_EQ(laser.FireStopbtn->text(), "Stop");
+  unit.clearTranscript();
+  LabeledEdit* angle = form->View().CutSizegrp->AngleEdit;
+  const QString loaded = angle->text();
+  angle->setFocus();
+  angle->selectAll();
+  QTest::keyClicks(angle, "45");
+  ASSERT_TRUE(angle->Pending());
+  QTest::keyClick(angle, Qt::Key_Escape);
+  EXPECT_EQ(angle->text(), loaded);
+  EXPECT_FALSE(angle->Pending());
+  EXPECT_EQ(laser.FireStopbtn->text(), "Fire");
+  form->ProcessTasks();
+  EXPECT_EQ(Settings(unit.transcript()), std::vector<std::string>{";LC:FL 0"});
 }
 
 // A cut size left with Tab is kept for the next cut-size command, and marked until that
