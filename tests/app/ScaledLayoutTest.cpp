@@ -17,6 +17,8 @@
 #include "widgets/ClientArea.h"
 #include "widgets/LayoutScale.h"
 #include "widgets/TPlusSpinEdit.h"
+#include "widgets/TurretGroup.h"
+#include <QCheckBox>
 
 namespace tarvix::test {
 namespace {
@@ -104,6 +106,31 @@ TEST(ScaledLayout, AModelProfileScalesWithTheFont) {
   EXPECT_EQ(ClientScrollOf(panel)->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(ClientScrollOf(panel)->verticalScrollBar()->maximum(), 0);
   EXPECT_EQ(testing::ClippedCaptions(panel.View().Central), std::vector<std::string>{});
+  panel.ComPort.Close();
+}
+
+// The RV-30's calibration box widens and narrows the turret group and the window by its
+// designed width, on the larger font too.
+TEST(ScaledLayout, TheRv30sCalibrationWidensTheWindowByItsDesignedWidth) {
+  DesktopFont desktop(16);
+  ComFolder folder;
+  folder.AddUnit(1, sim::SimConfig::forModel("RV-30"));
+  ScriptedDialogService boxes;
+  RecordingRelauncher relauncher;
+  TMainForm panel(boxes, relauncher, PanelConfig{folder.Ports(), {}, {}, LinkMode::Inline},
+                  [] { return platform::KeysHeld{}; });
+  ASSERT_TRUE(panel.FormCreate({}));
+  panel.StatusTimer.stop();
+  MainFormView& v = panel.View();
+  const QSize form = v.FormOuterSize();
+  EXPECT_EQ(form.width(), 610);
+  const int group = v.Turretgrp->width();
+  v.Turretgrp->TurretEnCal->click();
+  EXPECT_EQ(v.FormOuterSize(), form + QSize(270, 0));
+  EXPECT_NEAR(v.Turretgrp->width(), group + 270 * LayoutScale(), 1);
+  v.Turretgrp->TurretEnCal->click();
+  EXPECT_EQ(v.FormOuterSize(), form);
+  EXPECT_EQ(v.Turretgrp->width(), group);
   panel.ComPort.Close();
 }
 
