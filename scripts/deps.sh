@@ -12,7 +12,7 @@ packages=(
   libjpeg62-turbo-dev libx11-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
-  locales
+  locales librsvg2-bin
 )
 for arg in "$@"; do
   case "$arg" in

@@ -1,6 +1,7 @@
 #include "app/MainFormView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,7 +13,11 @@
 #include "widgets/CutSizeGroup.h"
 #include "widgets/IlluminationGroup.h"
 #include "widgets/LaserGroup.h"
+#include "widgets/ClientArea.h"
+#include "widgets/FocusFrame.h"
+#include "widgets/LayoutScale.h"
 #include "widgets/PanelFont.h"
+#include "widgets/TabOrder.h"
 #include "widgets/TurretGroup.h"
 #include "widgets/ZAxisGroup.h"
 #include "widgets/SystemStatusGroup.h"
@@ -37,12 +42,13 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 MainFormView::MainFormView(QMainWindow* window) : window_(window) {
-  // The font first: every widget below inherits it when it is created.
+  // The layout scale and the font first: every widget below is placed by the one and
+  // inherits the other when it is created.
+  SetLayoutScale(LayoutScaleForFont(QApplication::font()));
   window_->setFont(PanelFont());
 
   Central = new QWidget(window_);
-  Central->setObjectName(QStringLiteral("ClientArea"));
-  window_->setCentralWidget(Central);
+  InstallClientArea(*window_, Central);
 
   Lasergrp = new LaserGroup(Central);
   CutSizegrp = new CutSizeGroup(Central);
@@ -54,6 +60,8 @@ MainFormView::MainFormView(QMainWindow* window) : window_(window) {
   SystemStatusGrp = new SystemStatusGroup(Central);
   SystemInfoGrp = new SystemInfoGroup(Central);
   EnergyAdjKTZgrp = new EnergyKTZGroup(Central);  // last: it lies in front of the others
+  OrderTabsByRows(Central);
+  new FocusFrame(window_);
 
   BuildMenu();
   SetFormOuterSize(kDesignedClientSize.width() + kFrameWidth,
@@ -69,6 +77,7 @@ void MainFormView::BuildMenu() {
 
   File1 = AddMenu(MainMenu1, "File1", "&File");
   Exit1 = AddItem(File1, "Exit1", "E&xit");
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   MainMenu1->addMenu(File1);
 
   N2 = AddMenu(MainMenu1, "N2", "&Options");
@@ -101,6 +110,7 @@ void MainFormView::BuildMenu() {
 
   ools1 = AddMenu(MainMenu1, "ools1", "&Tools");
   Refresh1 = AddItem(ools1, "Refresh1", "&Refresh");
+  Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
   UnlockSystemMenu = AddItem(ools1, "UnlockSystemMenu", "&Unlock System");
   Service1 = AddItem(ools1, "Service1", "&Service");
   ServiceWindowMenu = AddItem(ools1, "ServiceWindowMenu", "Service &Window");
@@ -108,18 +118,21 @@ void MainFormView::BuildMenu() {
   MainMenu1->addMenu(ools1);
 
   Help1 = AddMenu(MainMenu1, "Help1", "&Help");
+  OperatorHelp1 = AddItem(Help1, "OperatorHelp1", "&Operator's Help");
+  OperatorHelp1->setShortcut(QKeySequence(Qt::Key_F1));
   About1 = AddItem(Help1, "About1", "&About");
   MainMenu1->addMenu(Help1);
+  // The shortcuts work wherever the focus is in the window, the menus closed.
+  for (QAction* item : {Exit1, Refresh1, OperatorHelp1}) {
+    item->setShortcutContext(Qt::WindowShortcut);
+    window_->addAction(item);
+  }
 }
 
 void MainFormView::SetFormOuterSize(int width, int height) {
-  const QSize client(width - kFrameWidth, height - kFrameHeight);
-  Central->setFixedSize(client);
-  window_->setFixedSize(client.width(), client.height() + MainMenu1->sizeHint().height());
+  SetClientSize(*window_, Px(QSize(width - kFrameWidth, height - kFrameHeight)));
 }
 
-QSize MainFormView::FormOuterSize() const {
-  return Central->size() + QSize(kFrameWidth, kFrameHeight);
-}
+QSize MainFormView::FormOuterSize() const { return Designed(Central->size()) + QSize(kFrameWidth, kFrameHeight); }
 
 }  // namespace tarvix

@@ -4,9 +4,11 @@
 // every widget's objectName is its control name. The subsystems' controllers take the
 // groups they work on, and the layout applier reshapes the window per model by name.
 //
-// Geometry is in the designed pixels of the client area (1091 x 609). Form sizes are
-// the designed outer sizes of the window, as the model profiles state them; see
-// SetFormOuterSize.
+// Geometry is in the designed pixels of the client area (1091 x 609), multiplied on the
+// screen by the layout scale (widgets/LayoutScale.h), which follows the desktop's font.
+// Form sizes are the designed outer sizes of the window, as the model profiles state
+// them; see SetFormOuterSize. The client area sits in a scroll area: the window never
+// grows beyond its screen's available area (widgets/ClientArea.h).
 
 #include <QSize>
 #include <array>
@@ -51,7 +53,7 @@ class MainFormView {
   QSize FormOuterSize() const;
 
   QMainWindow* Window() const { return window_; }
-  QWidget* Central;  // the client area
+  QWidget* Central;  // the client area, "ClientArea" (inside the central scroll area)
 
   // Groups.
   LaserGroup* Lasergrp;
@@ -96,6 +98,7 @@ class MainFormView {
   QAction* Service1;
   QAction* ServiceWindowMenu;
   QMenu* Help1;
+  QAction* OperatorHelp1;  // F1: the operator's help page
   QAction* About1;
 
  private:

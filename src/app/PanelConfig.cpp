@@ -40,6 +40,7 @@ std::string DefaultConfigPath() {
 
 PanelConfig LoadPanelConfig(const std::string& path) {
   PanelConfig config;
+  config.Path = path;
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error || status.type() == std::filesystem::file_type::not_found) return config;
@@ -49,6 +50,7 @@ PanelConfig LoadPanelConfig(const std::string& path) {
     return config;
   }
   QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
+  config.FileRead = settings.status() == QSettings::NoError;
   auto& problems = config.Problems;
   if (const auto pattern = TextOf(settings, "SerialPortPattern", "SerialPortPattern", path, problems);
       pattern && !pattern->isEmpty()) {

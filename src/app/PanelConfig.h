@@ -21,6 +21,10 @@ struct PanelConfig {
   // How the link worker runs its jobs: on a thread of its own, as the panel ships, or
   // on the caller at once, for tests that drive the window step by step.
   LinkMode Link = LinkMode::Threaded;
+  // The file the configuration was looked for in, and whether it was read (Help > About
+  // and the service access box name it).
+  std::string Path = {};
+  bool FileRead = false;
 };
 
 // $TARVIX_CONFIG when set, otherwise tarvix-panel.ini in the per-user config folder.

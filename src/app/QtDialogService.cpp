@@ -26,13 +26,23 @@ QMessageBox::StandardButton ToQt(DialogButton b) {
 
 }  // namespace
 
-const char* QtDialogService::TitleFor(DialogKind kind) {
+namespace {
+
+constexpr const char* kTitle = "Tarvix Panel";
+
+}  // namespace
+
+std::string QtDialogService::TitleFor(DialogKind kind) {
   switch (kind) {
-    case DialogKind::Warning: return "Warning";
-    case DialogKind::Error: return "Error";
+    case DialogKind::Warning: return std::string(kTitle) + ": Warning";
+    case DialogKind::Error: return std::string(kTitle) + ": Error";
     case DialogKind::Plain: break;
   }
-  return "Tarvix";
+  return kTitle;
+}
+
+std::string QtDialogService::InputTitle(const std::string& caption) {
+  return caption.empty() ? std::string(kTitle) : std::string(kTitle) + ": " + caption;
 }
 
 int QtDialogService::Run(QDialog& dialog) {
@@ -55,7 +65,7 @@ void QtDialogService::CloseOpenBoxes() {
 DialogButton QtDialogService::Message(DialogKind kind, const std::string& text,
                                       const std::vector<DialogButton>& buttons) {
   QMessageBox box(parent_);
-  box.setWindowTitle(QString::fromLatin1(TitleFor(kind)));
+  box.setWindowTitle(QString::fromStdString(TitleFor(kind)));
   box.setTextFormat(Qt::PlainText);  // a message may quote a reply of the unit
   box.setText(QString::fromLatin1(text.c_str()));
   box.setIcon(kind == DialogKind::Warning ? QMessageBox::Warning
@@ -81,7 +91,7 @@ DialogButton QtDialogService::Message(DialogKind kind, const std::string& text,
 std::optional<std::string> QtDialogService::MaskedInput(const std::string& caption,
                                                         const std::string& prompt) {
   QInputDialog box(parent_);
-  box.setWindowTitle(QString::fromLatin1(caption.c_str()));
+  box.setWindowTitle(QString::fromLatin1(InputTitle(caption).c_str()));
   box.setLabelText(QString::fromLatin1(prompt.c_str()));
   box.setTextEchoMode(QLineEdit::Password);
   if (Run(box) != QDialog::Accepted) return std::nullopt;

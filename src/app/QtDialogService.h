@@ -3,6 +3,7 @@
 // and the port picker, with the system's texts and buttons.
 
 #include <QPointer>
+#include <string>
 #include <vector>
 
 #include "link/DialogService.h"
@@ -25,8 +26,10 @@ class QtDialogService : public DialogService {
   // Also answers every box asked for later as closed, without showing it.
   void CloseOpenBoxes() override;
 
-  // The title a box of that kind carries.
-  static const char* TitleFor(DialogKind kind);
+  // The titles, in one style: "Tarvix Panel", then what the box is ("Warning", "Error",
+  // the input box's caption) after a colon.
+  static std::string TitleFor(DialogKind kind);
+  static std::string InputTitle(const std::string& caption);
 
  private:
   // Runs the dialog modally, known as open while it runs.

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMenuBar>
 #include <QShortcut>
@@ -29,6 +32,8 @@
 #include "subsystems/ServiceController.h"
 #include "subsystems/StatusPoll.h"
 #include "widgets/TServiceForm.h"
+#include "widgets/HelpWindow.h"
+#include "subsystems/SecondaryWindow.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/LoadLock.h"
 #include "subsystems/AboutBox.h"
@@ -40,15 +45,42 @@
 #include "decide/LaserRules.h"
 #include "decide/PortMessages.h"
 #include "decide/ZAxisRules.h"
+#include "tarvix_version.h"
 
 namespace tarvix {
 namespace {
 
-// Each line break of this prompt is LF then CR, in that order.
+// Each line break of this prompt is LF then CR, in that order. What follows it names the
+// ports that were asked and what each answer does.
 const char* const kNoDeviceFound =
     "No device found. Try to reconnect?\n\r\n\r"
     "Make sure unit is fully powered on\n\r"
     "before selecting Yes";
+
+// `causes`: what kept a port from opening (another program, a permission), so that the
+// operator is not sent to check the power for a cause that is not the power.
+std::string NoDeviceFoundText(const std::vector<std::string>& asked, const std::string& causes) {
+  std::string text = kNoDeviceFound;
+  text += "\n\r\n\r";
+  if (asked.empty()) {
+    text += "No serial port could be opened (COM1 to COM100).";
+  } else {
+    text += "Asked for the unit's identity, with no Tarvix unit answering: ";
+    for (std::size_t i = 0; i < asked.size(); ++i) text += (i == 0 ? "" : ", ") + asked[i];
+    text += ".";
+  }
+  if (!causes.empty()) text += "\n\r\n\r" + causes;
+  text += "\n\r\n\rYes: start the panel again and look for the unit once more."
+          "\n\rNo: close the panel (with left Shift held, No opens demo mode instead).";
+  return text;
+}
+
+// "COM3 (/dev/ttyUSB0)": the port as the panel names it, and its device.
+std::string PortName(int number, const std::string& device) {
+  std::string name = "COM" + std::to_string(number);
+  if (!device.empty()) name += " (" + device + ")";
+  return name;
+}
 
 const char* const kLogNotWritable =
     "Log file cannot be written to. Please run program from writable location. "
@@ -73,6 +105,17 @@ std::vector<LabeledEdit*> EntryFieldsOf(MainFormView& v) {
           v.AutoFocusgrp->AFDockingRangeEdit, v.AutoFocusgrp->AFHighSpeedEdit,
           v.AutoFocusgrp->AFLowSpeedEdit, v.Turretgrp->StepOffsetEdit, v.CutSizegrp->MagnificationEdit,
           v.CutSizegrp->XSizeEdit, v.CutSizegrp->YSizeEdit, v.CutSizegrp->AngleEdit};
+}
+
+// The packaged icon, rendered into the program; the desktop's theme has it where the
+// package is installed and the build had no renderer.
+QIcon PanelIcon() {
+  QIcon icon;
+  for (const char* size : {"32", "48", "256"}) {
+    const QString file = QStringLiteral(":/icon/tarvix-panel-%1.png").arg(QLatin1String(size));
+    if (QFile::exists(file)) icon.addFile(file);
+  }
+  return icon.isNull() ? QIcon::fromTheme(QStringLiteral("tarvix-panel")) : icon;
 }
 
 constexpr int kPauseAfterExitCommandMs = 100;
@@ -106,6 +149,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
       config_(std::move(config)),
       keys_(std::move(keys)) {
   setObjectName("MainForm");
+  setWindowIcon(PanelIcon());  // the service and help windows take it from this one
   view_ = std::make_unique<MainFormView>(this);
 
   // The port as the form designs it: 57600 bit/s, even parity, no boxes of its own.
@@ -164,7 +208,8 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   loadLock_ = std::make_unique<LoadLock>(
       view_->Central, std::vector<QAction*>{view_->Refresh1, view_->Default01, view_->Service1,
                                             view_->UnlockSystemMenu, view_->Receipe1->menuAction()});
-  service_->OpenBeside(this, {view_->MainMenu1, view_->Lasergrp});
+  service_->OpenBeside(this, KeepClear());
+  service_->SetConfigPath(config_.Path);
   auto* wheel = new WheelGuard(this);
   wheel->GuardControlsOf(view_->Central);
   wheel->GuardControlsOf(serviceForm_);
@@ -178,7 +223,9 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
           [this] { Guarded([this] { service_->ServiceWindowMenuClick(); }); });
   connect(view_->CaptureScreenShot1, &QAction::triggered, this,
           [this] { Guarded([this] { CaptureScreenShot(*this); }); });
-  connect(view_->About1, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(dialogs_); }); });
+  connect(view_->OperatorHelp1, &QAction::triggered, this, [this] { Guarded([this] { ShowOperatorHelp(); }); });
+  connect(view_->About1, &QAction::triggered, this,
+          [this] { Guarded([this] { ShowAboutBox(dialogs_, AboutFactsNow()); }); });
 
   // A failed line of the worker's is told on this thread.
   Log.OnWriteFailed = [this](const std::string&) { link_->Deliver([this] { LogWriteFailed(); }); };
@@ -274,6 +321,7 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
     bool Any = false;
     DeviceIdentity Identity;
     std::vector<platform::PortRefusal> Refused;  // ports that did not open, and why
+    std::vector<std::string> Asked;                // the ports that opened and were asked
   };
   ShowStartupStep("scanning the serial ports");
   link_->PostFor(
@@ -282,7 +330,10 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
         found.Identity = identity;
         found.Any = FindDevice(
             comm.Port(), comm, found.Identity, {},
-            [this](int n) { link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); }); },
+            [this, &found, &comm](int n) {
+              found.Asked.push_back(PortName(n, comm.Port().DeviceName(n)));
+              link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); });
+            },
             &found.Refused);
         // Whatever ran the unit before may have left its laser firing.
         if (found.Any) MakeLaserSafe(comm, TraitsOf(found.Identity.Model));
@@ -296,17 +347,15 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
           chosen();
           return;
         }
-        NoDeviceFound(chosen, RefusedPortsText(found.Refused));
+        NoDeviceFound(found.Asked, chosen, RefusedPortsText(found.Refused));
       });
 }
 
-void TMainForm::NoDeviceFound(std::function<void()> chosen, const std::string& causes) {
+void TMainForm::NoDeviceFound(const std::vector<std::string>& asked, std::function<void()> chosen,
+                              const std::string& causes) {
   if (EndIfStopping()) return;
-  // The box as it always read, and below it what kept a port from opening (a port
-  // another program holds, one this user may not open), so that the operator is not
-  // sent to check the power for a cause that is not the power.
-  const std::string text = causes.empty() ? std::string(kNoDeviceFound) : std::string(kNoDeviceFound) + "\n\n" + causes;
-  const DialogButton answer = dialogs_.Message(DialogKind::Warning, text, {DialogButton::Yes, DialogButton::No});
+  const DialogButton answer = dialogs_.Message(DialogKind::Warning, NoDeviceFoundText(asked, causes),
+                                               {DialogButton::Yes, DialogButton::No});
   if (ending_) return;
   if (answer == DialogButton::Yes) {
     RestartApp();
@@ -352,6 +401,7 @@ void TMainForm::PickPort(std::function<void(bool picked)> done) {
 void TMainForm::LoadRunning(bool running) {
   if (!running) {
     loadLock_->Release();
+    fields_->RefreshHints();  // the unit's slit size bounds the cut sizes
     return;
   }
   // The ways to stop stay: the laser's Stop while it fires, the tick while it is set
@@ -360,6 +410,32 @@ void TMainForm::LoadRunning(bool running) {
   if (laser_->FiringActive) stops.push_back(view_->Lasergrp->FireStopbtn);
   if (view_->Lasergrp->LaserEnableBtn->isChecked()) stops.push_back(view_->Lasergrp->LaserEnableBtn);
   loadLock_->Engage(stops);
+}
+
+AboutFacts TMainForm::AboutFactsNow() const {
+  AboutFacts facts;
+  facts.Version = TARVIX_FILE_VERSION;
+  facts.DemoMode = Flags.DemoMode;
+  facts.Identity = Identity;
+  facts.PortNumber = ComPort.Port();
+  if (facts.PortNumber > 0) facts.PortDevice = ComPort.DevicePath(facts.PortNumber);
+  facts.ConfigPath = config_.Path;
+  facts.ConfigRead = config_.FileRead;
+  if (!Log.Path().empty()) facts.LogPath = QFileInfo(QString::fromStdString(Log.Path())).absoluteFilePath().toStdString();
+  facts.Logging = Log.Enabled();
+  return facts;
+}
+
+std::vector<QWidget*> TMainForm::KeepClear() const {
+  return {view_->MainMenu1, view_->Lasergrp, view_->ZAxisgrp->ZStopbtn, view_->Turretgrp->Button1};
+}
+
+void TMainForm::ShowOperatorHelp() {
+  if (help_ == nullptr) help_ = new HelpWindow(this, QUrl(QStringLiteral("qrc:/help/operator-help.html")));
+  if (!help_->isVisible()) PlaceSecondaryWindow(*help_, *this, KeepClear());
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 QTextEdit* TMainForm::ResponseList() const { return view_->TerminalBoxgrp->ResponseList; }
@@ -587,9 +663,14 @@ void TMainForm::ComPortTimeout() {
 void TMainForm::CommunicationsLost() {
   link_->Post([](Communication& comm) { comm.Port().Flush(); });
   StatusTimer.stop();
-  const DialogButton answer =
-      dialogs_.Message(DialogKind::Warning, "Communications lost. Restart?",
-                       {DialogButton::Yes, DialogButton::No, DialogButton::Ignore});
+  const DialogButton answer = dialogs_.Message(
+      DialogKind::Warning,
+      "Communications lost. Restart?\n\nThe unit on " + PortName(ComPort.Port(), ComPort.DevicePath(ComPort.Port())) +
+          " stopped answering.\n\n"
+          "Yes: start the panel again and look for the unit anew.\n"
+          "No: close the panel; the laser is disabled on the way out.\n"
+          "Ignore: keep this panel and go on polling the unit.",
+      {DialogButton::Yes, DialogButton::No, DialogButton::Ignore});
   if (ending_) return;
   if (answer == DialogButton::Yes) {
     RestartApp();

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DeferredQueue.h"
 #include "link/ErrorGuard.h"
 #include "app/PanelConfig.h"
+#include "subsystems/AboutBox.h"
 #include "subsystems/PanelContext.h"
 #include "link/CVComPort.h"
 #include "link/CommLog.h"
@@ -42,6 +44,7 @@ class SettingsLoad;
 class StatusPoll;
 class TerminalEchoList;
 class TServiceForm;
+class HelpWindow;
 class TurretController;
 class ZAxisController;
 
@@ -102,6 +105,11 @@ class TMainForm : public QMainWindow,
   LinkWorker& Link() override { return *link_; }
   MainFormView& View() { return *view_; }
   TServiceForm& ServiceForm() { return *serviceForm_; }
+  // What Help > About tells: the version, the unit, the files in use.
+  AboutFacts AboutFactsNow() const;
+  // Help > Operator's Help (F1): the help page that ships with the panel.
+  void ShowOperatorHelp();
+  HelpWindow* OperatorHelp() const { return help_; }
   ServiceController& Service() { return *service_; }
   QTextEdit* ResponseList() const;
   // What the subsystems get instead of the form.
@@ -143,7 +151,8 @@ class TMainForm : public QMainWindow,
   // Start-up's choice of the station: picked port, demo mode or discovery; `chosen` runs
   // once there is one, otherwise start-up has ended the program (exit or restart).
   void ChooseStation(const CommandLine& commandLine, std::function<void()> chosen);
-  void NoDeviceFound(std::function<void()> chosen, const std::string& causes);
+  void NoDeviceFound(const std::vector<std::string>& asked, std::function<void()> chosen,
+                     const std::string& causes);
   // After the station is chosen: the log, the settings load, then the timers.
   void AfterStation(bool logging);
   void AfterLoad();
@@ -156,6 +165,8 @@ class TMainForm : public QMainWindow,
   // Runs a handler; an error that escapes it is shown in the standard error box.
   void Guarded(const std::function<void()>& handler) { guard_.Run(handler); }
   void StopTimers();
+  // What a secondary window must not cover: the menu bar, the Laser group and the Stops.
+  std::vector<QWidget*> KeepClear() const;
 
   DialogService& dialogs_;
   ErrorGuard guard_{dialogs_};
@@ -185,6 +196,7 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<RecipeMenu> recipes_;
   std::unique_ptr<StatusPoll> poll_;
   TServiceForm* serviceForm_;  // a window of its own, owned by this one
+  HelpWindow* help_ = nullptr;  // made when first asked for, owned by this one
   std::unique_ptr<ServiceController> service_;
 };
 

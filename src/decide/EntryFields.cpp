@@ -49,6 +49,88 @@ const EntryField* FindEntryField(const std::string& name) {
   return nullptr;
 }
 
+namespace {
+
+struct FieldWords {
+  const char* Name;
+  const char* Unit;  // empty where the unit's scale has no unit of its own
+  const char* Sets;
+};
+
+// The units the panel shows or sends (um/sec beside the speeds, um in the post-home
+// position's caption); where the unit takes a plain number, the hint says so.
+const FieldWords kWords[] = {
+    {"IRLevelAdj", "", "the IR (1064 nm) energy level"},
+    {"GreenLevelAdj", "", "the green (532 nm) energy level"},
+    {"UVLevelAdj", "", "the UV (355 nm) or deep-UV (266 nm) energy level"},
+    {"GeneralEnergyAdj", "", "the energy level of the selected wavelength"},
+    {"PolarizationAdj", "", "the polarization angle"},
+    {"BlendPercentKTZadj", "", "the blend share of the two wavelengths"},
+    {"CoaxIllumAdj", "", "the coaxial illumination level"},
+    {"BacklightIllumAdj", "", "the back-light illumination level"},
+    {"ZAxisActiveSpeedEdit", "um/sec", "the speed of the Z axis's jogs and steps"},
+    {"ZAxisHomeSpeedEdit", "um/sec", "the speed at which the Z axis homes"},
+    {"ZAxisStepAmountEdit", "", "how far the Z axis's Step buttons move it"},
+    {"PostHomePosEdit", "um", "where the Z axis goes after homing"},
+    {"AFTargetRangeEdit", "", "the auto focus's target window"},
+    {"AFFocusRangeEdit", "", "the auto focus's focus window"},
+    {"AFDockingRangeEdit", "", "the auto focus's docking window"},
+    {"AFHighSpeedEdit", "um/sec", "the auto focus's high speed"},
+    {"AFLowSpeedEdit", "um/sec", "the auto focus's low speed"},
+    {"StepOffsetEdit", "", "the turret's step offset"},
+    {"MagnificationEdit", "", "the magnification of the cut size"},
+    {"XSizeEdit", "", "the cut's X size"},
+    {"YSizeEdit", "", "the cut's Y size"},
+    {"AngleEdit", "", "the cut's angle"},
+};
+
+const FieldWords* WordsOf(const EntryField& field) {
+  for (const FieldWords& w : kWords) {
+    if (std::string(w.Name) == field.Name) return &w;
+  }
+  return nullptr;
+}
+
+std::string Bound(const EntryField& field, double value) {
+  return field.Decimal ? FormatGeneral(value) : Integer(value);
+}
+
+}  // namespace
+
+std::string RangeText(const EntryField& field, double slitSize) {
+  const double high = field.HighFromSlit ? 1000 * slitSize : field.High;
+  std::string text = Bound(field, field.Low) + " to " + Bound(field, high);
+  const FieldWords* words = WordsOf(field);
+  if (words != nullptr && *words->Unit != '\0') text += std::string(" ") + words->Unit;
+  return text;
+}
+
+std::string WhatItSets(const EntryField& field) {
+  const FieldWords* words = WordsOf(field);
+  return words != nullptr ? words->Sets : field.Caption;
+}
+
+std::string FieldHint(const EntryField& field, double slitSize) {
+  std::string hint = std::string(field.Caption) + ": " + WhatItSets(field) + ".\nRange " +
+                     RangeText(field, slitSize);
+  if (field.HighFromSlit) hint += " (up to 1000 times the slit size)";
+  hint += ".\n";
+  if (field.Action == FieldAction::StoreOnly) {
+    hint += "Return keeps it for the Step buttons; Escape puts back the value kept before.";
+  } else if (field.LeaveStores) {
+    hint += "Return sends the cut size; a value left with Tab goes with the next one. Escape "
+            "puts back the value last sent.";
+  } else {
+    hint += "Return sends it; Escape puts back the value last sent.";
+  }
+  return hint;
+}
+
+std::string RefusalNote(const EntryField& field, const std::string& typed, double slitSize,
+                        const std::string& putBack) {
+  return typed + " is out of range (" + RangeText(field, slitSize) + "): " + putBack + " put back";
+}
+
 std::string NotAnInteger(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
 
 std::string NotAFloat(const std::string& text) {

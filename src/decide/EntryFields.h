@@ -65,6 +65,17 @@ LeaveDecision DecideLeave(const EntryField& field, const std::string& text);
 // "SP m,x,y": the magnification in plain decimal, the sizes in the general format.
 std::string CutSizeCommand(double magnification, double xSize, double ySize);
 
+// What the operator is told about a field: its range as text ("40 to 5000 um/sec"), with
+// the bound of the cut sizes worked out from the slit size; what the field sets; and the
+// whole hint (what it sets, the range, how it is sent).
+std::string RangeText(const EntryField& field, double slitSize);
+std::string WhatItSets(const EntryField& field);
+std::string FieldHint(const EntryField& field, double slitSize);
+
+// The note shown beside a field whose entry was put back for being out of range.
+std::string RefusalNote(const EntryField& field, const std::string& typed, double slitSize,
+                        const std::string& putBack);
+
 // The conversion errors, in the wording the operator knows.
 std::string NotAnInteger(const std::string& text);
 std::string NotAFloat(const std::string& text);

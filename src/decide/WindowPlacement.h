@@ -20,8 +20,12 @@ struct PlacementInput {
 // The frame of the new window: to the right of the main window, else left of it, below
 // or above it, wherever it fits on the screen whole. Where none fits, the first corner
 // of the screen (bottom right, bottom left, top right, top left) that leaves every
-// KeepClear rectangle uncovered; where none does, the bottom right corner. The result
-// never starts left of or above the screen.
+// KeepClear rectangle uncovered; else any place on the screen that does (against the
+// edges of those rectangles), covering as little of the main window as it can. Where the
+// window fits nowhere whole without covering one (a small screen), it is made smaller:
+// the largest part of it that fits in a free stretch of the screen (the caller scrolls
+// its content). Only where no stretch is free, the bottom right corner. The result never
+// starts left of or above the screen.
 Bounds PlaceBeside(const PlacementInput& in);
 
 }  // namespace tarvix

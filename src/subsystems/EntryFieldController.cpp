@@ -38,11 +38,21 @@ EntryFieldController::EntryFieldController(PanelContext& context,
     const EntryField* field = FindEntryField(edit->objectName().toStdString());
     if (!field) throw std::logic_error("no entry field " + edit->objectName().toStdString());
     fields_[edit] = field;
+    edits_[field->Name] = edit;
+    edit->SetTracksPending(true);
     edit->installEventFilter(this);
     // A field that starts with a number ("1": the Z step amount, the post-home position,
     // the magnification) starts with it as its last accepted value.
     if (const auto start = DecideLeave(*field, edit->text().toLatin1().toStdString()).Value)
       SetLastAccepted(field->Name, *start);
+  }
+  RefreshHints();
+}
+
+void EntryFieldController::RefreshHints() {
+  const double slit = context_.State.Identity.SlitSize;
+  for (const auto& [object, field] : fields_) {
+    static_cast<LabeledEdit*>(object)->SetHint(QString::fromStdString(FieldHint(*field, slit)));
   }
 }
 
@@ -57,6 +67,15 @@ double EntryFieldController::LastAccepted(const std::string& name) const {
 }
 
 void EntryFieldController::SetLastAccepted(const std::string& name, double value) {
+  StoreAccepted(name, value);
+  const auto it = edits_.find(name);
+  if (it != edits_.end()) {
+    it->second->Commit();
+    SetFieldActive(it->second, false);
+  }
+}
+
+void EntryFieldController::StoreAccepted(const std::string& name, double value) {
   const EntryField* f = FindEntryField(name);
   PanelState& s = context_.State;
   if (f) {
@@ -76,19 +95,26 @@ void EntryFieldController::FieldReturn(LabeledEdit* edit) {
     case ReturnDecision::Kind::ConversionError:
       // Nothing stored or sent; the field keeps its text and its active colour.
       throw std::invalid_argument(d.Error);
-    case ReturnDecision::Kind::Refused:
-      edit->setText(QString::fromStdString(RestoredText(field, LastAccepted(field.Name))));
+    case ReturnDecision::Kind::Refused: {
+      const std::string restored = RestoredText(field, LastAccepted(field.Name));
+      edit->setText(QString::fromStdString(restored));
+      edit->Commit();
+      edit->ShowNote(QString::fromStdString(
+          RefusalNote(field, text, context_.State.Identity.SlitSize, restored)));
       break;
+    }
     case ReturnDecision::Kind::Accepted:
       Accept(field, edit, d.Value, d.Command.value_or(std::string()));
       break;
   }
-  SetFieldActive(edit, false);
+  // Refused or sent: nothing is pending; a text that did not convert still is.
+  SetFieldActive(edit, edit->Pending());
 }
 
-void EntryFieldController::Accept(const EntryField& field, LabeledEdit*, double value,
+void EntryFieldController::Accept(const EntryField& field, LabeledEdit* edit, double value,
                                   const std::string& command) {
-  SetLastAccepted(field.Name, value);
+  StoreAccepted(field.Name, value);
+  Committed(edit);
   const std::string& wavelengths = context_.State.Identity.Wavelengths;
   switch (field.Action) {
     case FieldAction::EnergyIr: energy_(kIr); break;
@@ -97,17 +123,41 @@ void EntryFieldController::Accept(const EntryField& field, LabeledEdit*, double 
     case FieldAction::EnergyGeneral: energy_(context_.State.Energy.WavelengthCode); break;
     case FieldAction::EnergyBlend: energy_(0); break;
     case FieldAction::QueueCutSize:
-      // Built after the new value is stored, so it carries all three current values.
+      // Built after the new value is stored, so it carries all three current values;
+      // a size left with Tab goes out with it, and is no longer pending.
       context_.Commands.QueuedCommandToPort(CutSizeCommand(
           LastAccepted("MagnificationEdit"), LastAccepted("XSizeEdit"), LastAccepted("YSizeEdit")));
+      for (const char* name : {"MagnificationEdit", "XSizeEdit", "YSizeEdit"}) {
+        const auto it = edits_.find(name);
+        if (it != edits_.end() && it->second != edit && it->second->Pending()) {
+          // Only a text that was stored travels: one that did not convert stays pending.
+          const LeaveDecision d = DecideLeave(*fields_.at(it->second), it->second->text().toLatin1().toStdString());
+          if (d.Value && *d.Value == LastAccepted(name)) Committed(it->second);
+        }
+      }
       break;
     case FieldAction::StoreOnly: break;
     default: context_.Commands.QueuedCommandToPort(command); break;
   }
 }
 
-void EntryFieldController::FieldExit(LabeledEdit* edit) {
+void EntryFieldController::Committed(LabeledEdit* edit) {
+  edit->Commit();
   SetFieldActive(edit, false);
+}
+
+void EntryFieldController::FieldEscape(LabeledEdit* edit) {
+  if (!edit->Pending()) return;
+  // A size left with Tab, kept for the next cut-size command, is kept again as shown when
+  // the field is left.
+  edit->setText(edit->CommittedText());
+  edit->Commit();
+  SetFieldActive(edit, false);
+}
+
+void EntryFieldController::FieldExit(LabeledEdit* edit) {
+  // A field left with an edit not sent keeps the active colour and its marker.
+  SetFieldActive(edit, edit->Pending());
   const EntryField& field = *fields_.at(edit);
   // A field greyed while the unit's settings load loses the focus without the operator
   // leaving it: nothing was entered.
@@ -115,7 +165,7 @@ void EntryFieldController::FieldExit(LabeledEdit* edit) {
   // A size left with Tab is not sent now; it travels with the next cut-size command.
   const LeaveDecision d = DecideLeave(field, edit->text().toLatin1().toStdString());
   if (!d.Value) throw std::invalid_argument(d.Error);
-  SetLastAccepted(field.Name, *d.Value);
+  StoreAccepted(field.Name, *d.Value);
 }
 
 bool EntryFieldController::eventFilter(QObject* watched, QEvent* event) {
@@ -125,6 +175,14 @@ bool EntryFieldController::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
       SetFieldActive(edit, true);
+      // The bound of the cut sizes follows the unit's slit size.
+      edit->SetHint(QString::fromStdString(FieldHint(*it->second, context_.State.Identity.SlitSize)));
+      break;
+    // Escape is also the window's shortcut that stops a firing laser: the field puts its
+    // text back and lets the shortcut have the key as well.
+    case QEvent::ShortcutOverride:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        context_.Guard.Run([this, edit] { FieldEscape(edit); });
       break;
     case QEvent::FocusOut:
       context_.Guard.Run([this, edit] { FieldExit(edit); });
@@ -133,6 +191,8 @@ bool EntryFieldController::eventFilter(QObject* watched, QEvent* event) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         context_.Guard.Run([this, edit] { FieldReturn(edit); });
+      } else if (key == Qt::Key_Escape) {
+        context_.Guard.Run([this, edit] { FieldEscape(edit); });
       } else {
         SetFieldActive(edit, true);
       }

@@ -173,6 +173,7 @@ void LaserController::EscapePressed() {
 void LaserController::ShowFiring(bool active) {
   FiringActive = active;
   group_.FireStopbtn->setText(active ? QStringLiteral("Stop") : QStringLiteral("Fire"));
+  group_.FireStopbtn->setAccessibleName(active ? QStringLiteral("Laser Stop") : QStringLiteral("Laser Fire"));
   group_.ShowLaserLook(LookOfLaser(active, ArmedByUnit));
   // Stop is never left greyed while the laser fires; with the unit's state unknown,
   // nothing offers to fire it.

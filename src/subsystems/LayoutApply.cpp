@@ -14,6 +14,9 @@
 #include "widgets/LabeledEdit.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/ClientArea.h"
+#include "widgets/LayoutScale.h"
+#include "widgets/TabOrder.h"
 
 namespace tarvix {
 
@@ -21,12 +24,13 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The plan works in the designed pixels; the window's are those times the layout scale.
 Bounds BoundsOf(const QWidget* widget) {
-  const QRect r = widget->geometry();
+  const QRect r = Designed(widget->geometry());
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
-QRect RectOf(const Bounds& b) { return {b.X, b.Y, b.Width, b.Height}; }
+QRect RectOf(const Bounds& b) { return Px(QRect(b.X, b.Y, b.Width, b.Height)); }
 
 ControlPlace PlaceOf(const QWidget* widget, const std::string& name) {
   const QWidget* parent = widget->parentWidget();
@@ -94,10 +98,11 @@ void ApplyStep(QMainWindow& window, const LayoutStep& step) {
       widget->setVisible(step.Flag);
       break;
     case StepKind::Move:
-      widget->move(step.Place.X, step.Place.Y);
+      widget->setGeometry(RectOf({step.Place.X, step.Place.Y, BoundsOf(widget).Width, BoundsOf(widget).Height}));
       break;
     case StepKind::Resize:
-      widget->resize(step.Place.Width, step.Place.Height);
+      // By the edges, as every scaled rectangle is.
+      widget->setGeometry(RectOf({BoundsOf(widget).X, BoundsOf(widget).Y, step.Place.Width, step.Place.Height}));
       break;
     case StepKind::SetGeometry:
       widget->setGeometry(RectOf(step.Place));
@@ -133,20 +138,18 @@ void ApplyStep(QMainWindow& window, const LayoutStep& step) {
 }  // namespace
 
 void SetFormOuterSize(QMainWindow& window, int width, int height) {
-  const QSize client(width - kFormFrameWidth, height - kFormFrameHeight);
-  window.centralWidget()->setFixedSize(client);
-  window.setFixedSize(client.width(), client.height() + window.menuBar()->sizeHint().height());
+  SetClientSize(window, Px(QSize(width - kFormFrameWidth, height - kFormFrameHeight)));
 }
 
 QSize FormOuterSize(const QMainWindow& window) {
-  return window.centralWidget()->size() + QSize(kFormFrameWidth, kFormFrameHeight);
+  return Designed(ClientAreaOf(window)->size()) + QSize(kFormFrameWidth, kFormFrameHeight);
 }
 
 WindowSnapshot SnapshotWindow(const QMainWindow& window) {
-  const QWidget* client = window.centralWidget();
+  const QWidget* client = ClientAreaOf(window);
   WindowSnapshot snapshot;
-  snapshot.ClientWidth = client->width();
-  snapshot.ClientHeight = client->height();
+  snapshot.ClientWidth = Designed(client->width());
+  snapshot.ClientHeight = Designed(client->height());
   int unnamed = 0;
   for (const QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child->isWindow()) continue;
@@ -166,6 +169,8 @@ WindowSnapshot SnapshotWindow(const QMainWindow& window) {
 
 void ApplyLayoutPlan(QMainWindow& window, const LayoutPlan& plan) {
   for (const LayoutStep& step : plan.Steps) ApplyStep(window, step);
+  // The groups may have moved: the keyboard follows them.
+  OrderTabsByRows(ClientAreaOf(window));
 }
 
 void LayOutForUnit(QMainWindow& window, PanelState& state, const ProbeReplies& replies,

@@ -14,7 +14,7 @@
 #include "link/SecretText.h"
 #include "widgets/CheckListBox.h"
 #include "decide/ServiceRules.h"
-#include "decide/WindowPlacement.h"
+#include "subsystems/SecondaryWindow.h"
 #include "widgets/TServiceForm.h"
 
 namespace tarvix {
@@ -38,7 +38,8 @@ void ServiceController::Service1Click() {
     if (entry) Wipe(*entry);
   }
   if (!matches) {
-    context_.Dialogs.Show("Incorrect Code");
+    // With no code configured no entry can match: the technician learns why.
+    context_.Dialogs.Show(accessCode_ ? std::string("Incorrect Code") : NoCodeMessage());
     menuItem_->setVisible(false);
     form_.close();
     return;
@@ -59,6 +60,12 @@ void ServiceController::Service1Click() {
       });
 }
 
+std::string ServiceController::NoCodeMessage() const {
+  return "No service access code is configured, so no code can open service access.\n\n"
+         "Set ServiceAccessCode to the unit's seven-digit code in the configuration file" +
+         (configPath_.empty() ? std::string() : " " + configPath_) + ", then start the panel again.";
+}
+
 void ServiceController::ServiceWindowMenuClick() { ShowForm(); }
 
 void ServiceController::OpenBeside(QWidget* mainWindow, std::vector<QWidget*> keepClear) {
@@ -73,22 +80,7 @@ void ServiceController::ShowForm() {
   form_.activateWindow();
 }
 
-void ServiceController::Place() {
-  const auto bounds = [](const QRect& r) { return Bounds{r.x(), r.y(), r.width(), r.height()}; };
-  PlacementInput in;
-  in.Screen = bounds(mainWindow_->screen()->availableGeometry());
-  in.Main = bounds(mainWindow_->frameGeometry());
-  for (const QWidget* w : keepClear_) {
-    in.KeepClear.push_back(bounds(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())));
-  }
-  // The service window gets the frame the window manager gave the main window (none
-  // without a window manager).
-  const QSize frame = mainWindow_->frameGeometry().size() - mainWindow_->geometry().size();
-  in.Width = form_.width() + frame.width();
-  in.Height = form_.height() + frame.height();
-  const Bounds place = PlaceBeside(in);
-  form_.move(place.X, place.Y);  // a window's position is that of its frame
-}
+void ServiceController::Place() { PlaceSecondaryWindow(form_, *mainWindow_, keepClear_); }
 
 ServiceRefresh QueryServiceReadings(Communication& comm) {
   // A silent unit costs one response time: after a time-out the poll asks nothing more.

@@ -48,6 +48,10 @@ class ServiceController {
 
   // Tools > "Service".
   void Service1Click();
+  // The configuration file the code would be set in, named when none is.
+  void SetConfigPath(std::string path) { configPath_ = std::move(path); }
+  // What the technician is told when no code is configured.
+  std::string NoCodeMessage() const;
   // Tools > "Service Window": shown non-modal, brought to the front when already open.
   void ServiceWindowMenuClick();
   // The status poll's last step: the nine service queries, only while the window shows.
@@ -71,6 +75,7 @@ class ServiceController {
   TServiceForm& form_;
   QAction* menuItem_;
   std::optional<std::string> accessCode_;
+  std::string configPath_;
   std::function<bool()> statusTimerRunning_;
   QWidget* mainWindow_ = nullptr;
   std::vector<QWidget*> keepClear_;

@@ -102,8 +102,16 @@ PollExchange StatusPoll::RunExchanges(Communication& comm, const PollPlan& plan)
 
 void StatusPoll::Apply(const PollExchange& poll) {
   if (!poll.PortOpen) {
+    // The port as the panel names it, and what each answer does.
+    const int number = context_.Port.Port();
+    const std::string device = context_.Port.DevicePath(number);
     const DialogButton answer = context_.Dialogs.Message(
-        DialogKind::Warning, "Port no longer available, restart?",
+        DialogKind::Warning,
+        "Port no longer available, restart?\n\nCOM" + std::to_string(number) +
+            (device.empty() ? std::string() : " (" + device + ")") +
+            " is gone: a USB adapter pulled out, or the unit switched off.\n\n"
+            "Yes: start the panel again and look for the unit anew.\n"
+            "No: close the panel.",
         {DialogButton::Yes, DialogButton::No});
     if (answer == DialogButton::Yes) context_.Shell.RestartApp();
     else context_.Shell.ExitApp();

@@ -11,6 +11,7 @@
 #include "subsystems/EntryFieldController.h"
 #include "widgets/LabeledEdit.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/LayoutScale.h"
 #include "widgets/TurretGroup.h"
 #include "link/DialogService.h"
 #include "link/ErrorGuard.h"
@@ -72,13 +73,15 @@ void TurretController::ShowCalibration(bool shown) {
   if (!context_.State.Traits.Rv30) return;
   ShowControl(group_.TurretCalgrp, shown);
   auto* window = qobject_cast<QMainWindow*>(group_.window());
-  const TurretWidths current{group_.width(), window ? FormOuterSize(*window).width() : 0};
-  const int calibration = group_.TurretCalgrp->width();
+  // In designed pixels, as the layout's widths are.
+  const TurretWidths current{Designed(group_.width()), window ? FormOuterSize(*window).width() : 0};
+  const int calibration = Designed(group_.TurretCalgrp->width());
   ApplyWidths(shown ? widths_.Enable(current, calibration) : widths_.Disable(current, calibration));
 }
 
 void TurretController::ApplyWidths(const TurretWidths& widths) {
-  group_.resize(widths.Group, group_.height());
+  const QRect at = Designed(group_.geometry());
+  group_.setGeometry(Px(QRect(at.x(), at.y(), widths.Group, at.height())));
   if (auto* window = qobject_cast<QMainWindow*>(group_.window()))
     SetFormOuterSize(*window, widths.Form, FormOuterSize(*window).height());
 }

@@ -1,6 +1,7 @@
 #include "subsystems/ZAxisController.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "subsystems/PanelContext.h"
@@ -103,6 +104,21 @@ bool ZAxisController::eventFilter(QObject* watched, QEvent* event) {
       guard.Run([this, direction] { JogPressed(direction); });
       break;
     case QEvent::MouseButtonRelease:
+      guard.Run([this] { EndJog(); });
+      break;
+    // Space held on a focused Jog button jogs as the mouse does: press starts, release
+    // stops. A held key repeats as press and release pairs flagged as repeats; only the
+    // real ones count.
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() != Qt::Key_Space || key->isAutoRepeat()) break;
+      if (event->type() == QEvent::KeyPress) guard.Run([this, direction] { JogPressed(direction); });
+      else guard.Run([this] { EndJog(); });
+      break;
+    }
+    // The key's release would go to another control.
+    case QEvent::FocusOut:
       guard.Run([this] { EndJog(); });
       break;
     // The release would never reach the button.

@@ -1,8 +1,9 @@
 #pragma once
-// The Z-axis buttons: home, jog while held, relative steps, stop and the reset of the
-// position reading, all queued. A jog is never left running: besides the release, the
-// loss of the window's activation, the button being hidden or disabled, and the panel
-// closing all end a held jog with "ZST".
+// The Z-axis buttons: home, jog while held (the mouse button, or Space on the focused Jog
+// button), relative steps, stop and the reset of the position reading, all queued. A jog
+// is never left running: besides the release, the loss of the focus or of the window's
+// activation, the button being hidden or disabled, and the panel closing all end a held
+// jog with "ZST".
 
 #include <QObject>
 #include <QTimer>

@@ -1,12 +1,17 @@
 #include "widgets/ArrowGlyph.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
 
+#include "widgets/PanelColors.h"
+
 namespace tarvix {
 
-QIcon ArrowGlyph(Qt::ArrowType direction) {
+namespace {
+
+QPixmap Triangle(Qt::ArrowType direction, const QColor& colour) {
   constexpr int kSize = 10;
   QPixmap pixmap(kSize, kSize);
   pixmap.fill(Qt::transparent);
@@ -29,9 +34,22 @@ QIcon ArrowGlyph(Qt::ArrowType direction) {
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::black);
+  painter.setBrush(colour);
   painter.drawPolygon(triangle);
-  return QIcon(pixmap);
+  return pixmap;
+}
+
+}  // namespace
+
+QIcon ArrowGlyph(Qt::ArrowType direction) {
+  // Black as designed on a light button; the button text's colour on a dark one.
+  const QPalette palette = QApplication::palette("QPushButton");
+  const QColor button = palette.color(QPalette::Button);
+  QIcon icon;
+  icon.addPixmap(Triangle(direction, ReadableOr(Qt::black, button, palette.color(QPalette::ButtonText))),
+                 QIcon::Normal);
+  icon.addPixmap(Triangle(direction, palette.color(QPalette::Disabled, QPalette::ButtonText)), QIcon::Disabled);
+  return icon;
 }
 
 }  // namespace tarvix

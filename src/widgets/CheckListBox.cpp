@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include "decide/StatusWords.h"
+#include "widgets/LayoutScale.h"
 
 namespace tarvix {
 
@@ -20,7 +21,7 @@ CheckListBox::CheckListBox(QWidget* parent, const QString& name,
   SetItems(items);
 }
 
-int CheckListBox::RowHeight() const { return qMax(fontMetrics().height() + 3, 16); }
+int CheckListBox::RowHeight() const { return qMax(fontMetrics().height() + Px(3), Px(16)); }
 
 void CheckListBox::SetItems(const std::vector<std::string>& items) {
   clear();

@@ -1,5 +1,7 @@
 #include "widgets/MainFormSpinEdits.h"
 
+#include "widgets/PanelColors.h"
+#include "widgets/LayoutScale.h"
 #include "widgets/PanelFont.h"
 #include "widgets/TPlusSpinEdit.h"
 
@@ -10,7 +12,8 @@ void ApplySpinEditSettings(TPlusSpinEdit& edit, const SpinEditSettings& s) {
     edit.SetAutoSize(false);  // first, so that nothing below resizes the control
     edit.SetBorderStyle(TBorderStyle::bsNone);
     edit.setFont(MainFormSpinFont());
-    edit.SetFontColor(Qt::black);
+    // Black as designed, where it reads on the field (not on a dark desktop's base).
+    edit.SetFontColor(tarvix::ReadableOr(Qt::black, edit.Color(), edit.palette().color(QPalette::Text)));
     edit.setFocusPolicy(Qt::StrongFocus);
     edit.SetDecimals(s.decimals);
     edit.SetLeadingDigits(s.leadingDigits);
@@ -18,7 +21,7 @@ void ApplySpinEditSettings(TPlusSpinEdit& edit, const SpinEditSettings& s) {
     edit.SetMaxValue(s.maxValue);
     edit.SetMinValue(s.minValue);
     edit.WriteValue(s.value);
-    edit.resize(s.width, s.height);
+    edit.resize(tarvix::Px(s.width), tarvix::Px(s.height));
 }
 
 TPlusSpinEdit* CreateSpinEdit(const SpinEditSettings& settings, QWidget* parent) {

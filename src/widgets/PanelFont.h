@@ -2,10 +2,13 @@
 // The panel's typeface. The controls were designed for Tahoma, which Linux lacks;
 // DejaVu Sans (Debian's fonts-dejavu-core) is wider, so its pixel sizes are about
 // 11/13 of the designed ones: 11 px for the designed 13 px, 13 px for 15 px and
-// 18 px for 21 px.
+// 18 px for 21 px. Each size is multiplied by the layout scale (LayoutScale.h), so the
+// panel's text grows with the desktop's font.
 
 #include <QFont>
 #include <QFontDatabase>
+
+#include "widgets/LayoutScale.h"
 
 namespace tarvix {
 
@@ -15,7 +18,7 @@ inline constexpr int kFireButtonFontPixels = 18;  // the Fire/Stop button (desig
 
 inline QFont PanelFont(int pixelSize = kPanelFontPixels, bool bold = false) {
   QFont font(QString::fromLatin1(kPanelFontFamily));
-  font.setPixelSize(pixelSize);
+  font.setPixelSize(Px(pixelSize));
   font.setBold(bold);
   font.setStyleHint(QFont::SansSerif);
   return font;
@@ -36,7 +39,7 @@ inline QFont MainFormSpinFont() {
     }
   }
   QFont font(family);
-  font.setPixelSize(15);
+  font.setPixelSize(Px(15));
   return font;
 }
 

@@ -2,6 +2,10 @@
 // A captioned group of radio buttons in one column, the buttons spread evenly over the
 // group's height (the panel's objective, wavelength and level selectors). The items are
 // texts; the selection is an index, -1 for none.
+//
+// From the keyboard the arrow keys only move the focus between the items, and Space or
+// Enter chooses the focused one: a selector that moves the turret or changes the laser
+// never acts while the operator is only finding the item.
 
 #include <QGroupBox>
 #include <QList>
@@ -37,6 +41,7 @@ class RadioGroup : public QGroupBox {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PlaceButtons();

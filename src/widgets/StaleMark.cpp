@@ -5,12 +5,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "widgets/PanelColors.h"
+
 namespace tarvix {
 namespace {
 
 constexpr const char* kStaleProperty = "stale";
-const QColor kStaleText(0x70, 0x70, 0x70);
-const QColor kHatch(0xB0, 0xB0, 0xB0);
 
 }  // namespace
 
@@ -22,12 +22,14 @@ void ShowStale(QWidget* widget, bool stale) {
   widget->setFont(font);
   QPalette palette = widget->palette();
   const QPalette normal = QApplication::palette(widget);
+  // Softer than the text, yet readable on the base, the window and the hatching alike.
+  const QColor staleText = StaleTextColor(normal);
   for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
-    palette.setBrush(role, stale ? QBrush(kStaleText) : normal.brush(role));
+    palette.setBrush(role, stale ? QBrush(staleText) : normal.brush(role));
   }
   if (qobject_cast<QAbstractScrollArea*>(widget) != nullptr) {
-    palette.setBrush(QPalette::Base,
-                     stale ? QBrush(kHatch, Qt::BDiagPattern) : normal.brush(QPalette::Base));
+    palette.setBrush(QPalette::Base, stale ? QBrush(StaleHatchColor(normal), Qt::BDiagPattern)
+                                           : normal.brush(QPalette::Base));
   }
   widget->setPalette(palette);
   widget->setToolTip(stale ? QStringLiteral("Last known value: the unit has not answered since")

@@ -3,13 +3,15 @@
 #include <QLabel>
 
 #include "widgets/WidgetFactory.h"
+#include "widgets/LayoutScale.h"
 
 namespace tarvix {
 
 SystemInfoGroup::SystemInfoGroup(QWidget* parent)
     : QGroupBox(QStringLiteral("System Information"), parent) {
   setObjectName(QStringLiteral("SystemInfoGrp"));
-  setGeometry(719, 341, 168, 113);
+  setAccessibleName(title());
+  setGeometry(Px(QRect(719, 341, 168, 113)));
   SerialNumberlbl = MakeLabel(this, "SerialNumberlbl", "Serial Number: ----", QRect(8, 18 + 0 * 18, 154, 16));
   FWVersionlbl = MakeLabel(this, "FWVersionlbl", "Firmware Ver: ----", QRect(8, 18 + 1 * 18, 154, 16));
   Wavelengthslbl = MakeLabel(this, "Wavelengthslbl", "Wavelengths: ----", QRect(8, 18 + 2 * 18, 154, 16));

@@ -1,5 +1,7 @@
 #include "widgets/TPlusSpinEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -14,6 +16,11 @@
 namespace {
 
 const QColor kGray(128, 128, 128);
+
+// The designed colour where the background is light; on a dark one, the palette's.
+QColor OnLight(const QColor& designed, const QColor& background, const QColor& fallback) {
+    return background.lightnessF() >= 0.5 ? designed : fallback;
+}
 
 QString ToQString(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
@@ -32,6 +39,38 @@ QPixmap ArrowGlyph(int g, const std::array<plusspin::PixelPoint, 3>& triangle, c
     for (const auto& pt : triangle) poly << QPoint(pt.x, pt.y);
     p.drawPolygon(poly);
     return pm;
+}
+
+// What assistive technology reads of a spin edit: a spin box with its value as text and
+// as a number, its range and its step. Setting the value from there is a change like
+// any other (it notifies, and so is sent).
+class TPlusSpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TPlusSpinEditAccessible(TPlusSpinEdit* edit) : QAccessibleWidget(edit, QAccessible::SpinBox) {}
+
+    TPlusSpinEdit* Edit() const { return static_cast<TPlusSpinEdit*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Edit()->Text();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return Edit()->Value(); }
+    void setCurrentValue(const QVariant& value) override {
+        if (Edit()->EffectiveEnabled()) Edit()->WriteValue(value.toDouble());
+    }
+    QVariant maximumValue() const override { return Edit()->MaxValue(); }
+    QVariant minimumValue() const override { return Edit()->MinValue(); }
+    QVariant minimumStepSize() const override { return Edit()->Increment(); }
+};
+
+QAccessibleInterface* SpinEditAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TPlusSpinEdit") && object != nullptr && object->isWidgetType())
+        return new TPlusSpinEditAccessible(static_cast<TPlusSpinEdit*>(object));
+    return nullptr;
 }
 
 }  // namespace
@@ -93,9 +132,18 @@ TPlusSpinEdit::TPlusSpinEdit(QWidget* parent) : QWidget(parent) {
     fTimer.setTimerType(Qt::PreciseTimer);
     connect(&fTimer, &QTimer::timeout, this, [this] { TimerTick(); });
 
+    static const bool accessibleFactory = [] {
+        QAccessible::installFactory(SpinEditAccessibleFactory);
+        return true;
+    }();
+    (void)accessibleFactory;
+
     fModel.change = [this] { Change(); };
     fModel.setIncrement = [this] { emit OnSetIncrement(this); };
-    fModel.focusUpdated = [this] { UpdateFocusPixels(); };
+    fModel.focusUpdated = [this] {
+        UpdateFocusPixels();
+        AnnounceValue();
+    };
 
     resize(8 * QFontInfo(font()).pixelSize(), height());
     fWindowReady = true;
@@ -250,7 +298,10 @@ void TPlusSpinEdit::LayoutButtons() {
                              place.downHeight);
 
     fArrowSize = plusspin::ArrowSize(place.width);
-    const QColor colour = EffectiveEnabled() ? QColor(Qt::black) : kGray;
+    const QColor button = palette().color(QPalette::Button);
+    const QColor colour = EffectiveEnabled()
+                              ? OnLight(Qt::black, button, palette().color(QPalette::ButtonText))
+                              : OnLight(kGray, button, palette().color(QPalette::Disabled, QPalette::ButtonText));
     fUpButton->SetGlyph(ArrowGlyph(fArrowSize, plusspin::UpArrowTriangle(fArrowSize), colour));
     fDownButton->SetGlyph(ArrowGlyph(fArrowSize, plusspin::DownArrowTriangle(fArrowSize), colour));
 
@@ -273,6 +324,15 @@ void TPlusSpinEdit::UpdateFocusPixels() {
                                      TextWidth(t.mid(idx - 1, 1)), fDigitHeight);
     fDisplayFieldsInitialized = true;
     if (!fPainting) update();
+}
+
+void TPlusSpinEdit::AnnounceValue() {
+    const QString text = Text();
+    if (text == fAnnounced) return;
+    fAnnounced = text;
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, Value());
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPlusSpinEdit::ApplyAutoSize() {
@@ -300,7 +360,8 @@ void TPlusSpinEdit::paintEvent(QPaintEvent*) {
         QPainter p(&image);
         p.setFont(font());
         const QFontMetrics fm(font());
-        const QColor textColour = EffectiveEnabled() ? FontColor() : kGray;
+        const QColor textColour =
+            EffectiveEnabled() ? FontColor() : OnLight(kGray, fColor, palette().color(QPalette::Disabled, QPalette::Text));
         const int baseline = fCapYStart + fm.ascent();
         const QString text = Text();
 

@@ -166,6 +166,8 @@ private:
     void FontMetricsUpdate();
     void LayoutButtons();
     void UpdateFocusPixels();
+    // Tells assistive technology the value shown, when it changed.
+    void AnnounceValue();
     void ApplyAutoSize();
     void RunEdit(const std::function<void()>& edit);
     void ButtonPressed(bool up);
@@ -196,4 +198,5 @@ private:
     QTimer fTimer;
     bool fTimerUp = true;
     ErrorHandler fErrorHandler;
+    QString fAnnounced;
 };

@@ -3,7 +3,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
+#include "widgets/LayoutScale.h"
 #include "widgets/PanelFont.h"
 #include "widgets/CheckListBox.h"
 #include "decide/ServiceRules.h"
@@ -25,8 +28,9 @@ constexpr int kLaserGroupTop = kMargin + kListGroupHeight + kGap;
 QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int column) {
   auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
   group->setObjectName(QString::fromLatin1(name));
-  group->setGeometry(kMargin + column * (kListGroupWidth + kGap), kMargin, kListGroupWidth,
-                     kListGroupHeight);
+  group->setGeometry(Px(QRect(kMargin + column * (kListGroupWidth + kGap), kMargin, kListGroupWidth,
+                           kListGroupHeight)));
+  group->setAccessibleName(group->title());
   return group;
 }
 
@@ -38,7 +42,8 @@ CheckListBox* List(QGroupBox* group, const char* name, const std::vector<std::st
     QListWidgetItem* item = list->item(i);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   }
-  list->setGeometry(6, 18, kListGroupWidth - 12, kListGroupHeight - 24);
+  list->setGeometry(Px(QRect(6, 18, kListGroupWidth - 12, kListGroupHeight - 24)));
+  list->setAccessibleName(group->title() + QStringLiteral(" Status"));
   return list;
 }
 
@@ -47,7 +52,7 @@ QLabel* Label(QGroupBox* group, const char* name, const char* caption, int colum
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   label->setFont(PanelFont(kLabelFontPixels));
-  label->setGeometry(16 + column * 320, 24 + row * 28, 300, 20);
+  label->setGeometry(Px(QRect(16 + column * 320, 24 + row * 28, 300, 20)));
   return label;
 }
 
@@ -57,23 +62,40 @@ TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName(QStringLiteral("ServiceForm"));
   setWindowTitle(QStringLiteral("Service Window"));
   setFont(PanelFont(kFormFontPixels));
-  setFixedSize(kClientWidth, kClientHeight);
+  // The designed client area, in a scroll area: on a screen with no room for all of it
+  // beside the main window's Stops and Laser group, the window opens smaller and scrolls.
+  Content = new QWidget;
+  Content->setObjectName(QStringLiteral("ServiceContent"));
+  Content->setFixedSize(Px(QSize(kClientWidth, kClientHeight)));
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ServiceScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setAccessibleName(QStringLiteral("Service Window"));
+  scroll->setWidget(Content);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  setMaximumSize(Content->size());
+  resize(Content->size());
 
-  XApertureGroup = Group(this, "XApertureGroup", "X Aperture", 0);
+  QWidget* const area = Content;
+  XApertureGroup = Group(area, "XApertureGroup", "X Aperture", 0);
   XApertureStatusList = List(XApertureGroup, "XApertureStatusList", AxisStatusItems());
-  YApertureGroup = Group(this, "YApertureGroup", "Y Aperture", 1);
+  YApertureGroup = Group(area, "YApertureGroup", "Y Aperture", 1);
   YApertureStatusList = List(YApertureGroup, "YApertureStatusList", AxisStatusItems());
-  ThetaStatusGroup = Group(this, "ThetaStatusGroup", "Theta", 2);
+  ThetaStatusGroup = Group(area, "ThetaStatusGroup", "Theta", 2);
   ThetaStatusList = List(ThetaStatusGroup, "ThetaStatusList", AxisStatusItems());
-  FilterWheelGroup = Group(this, "FilterWheelGroup", "Filter Wheel", 3);
+  FilterWheelGroup = Group(area, "FilterWheelGroup", "Filter Wheel", 3);
   FilterWheelStatusList = List(FilterWheelGroup, "FilterWheelStatusList", AxisStatusItems());
-  AttenuatorGroup = Group(this, "AttenuatorGroup", "Attenuator", 4);
+  AttenuatorGroup = Group(area, "AttenuatorGroup", "Attenuator", 4);
   AttenuatorStatusList = List(AttenuatorGroup, "AttenuatorStatusList", AttenuatorStatusItems());
 
-  LaserGroup = new QGroupBox(QStringLiteral("Laser Status"), this);
+  LaserGroup = new QGroupBox(QStringLiteral("Laser Status"), area);
   LaserGroup->setObjectName(QStringLiteral("LaserGroup"));
-  LaserGroup->setGeometry(kMargin, kLaserGroupTop, kClientWidth - 2 * kMargin,
-                          kClientHeight - kLaserGroupTop - kMargin);
+  LaserGroup->setAccessibleName(LaserGroup->title());
+  LaserGroup->setGeometry(Px(QRect(kMargin, kLaserGroupTop, kClientWidth - 2 * kMargin,
+                                kClientHeight - kLaserGroupTop - kMargin)));
   HeaterTargetlbl = Label(LaserGroup, "HeaterTargetlbl", "Heater Target:  ? C", 0, 0);
   HeaterTemplbl = Label(LaserGroup, "HeaterTemplbl", "Heater Temp:   ? C", 0, 1);
   LaserTATemplbl = Label(LaserGroup, "LaserTATemplbl", "Diode Temp:   ? C", 1, 0);

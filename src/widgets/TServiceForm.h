@@ -23,6 +23,8 @@ class TServiceForm : public QWidget {
   // A window of its own, hidden until shown; it belongs to (and closes with) `owner`.
   explicit TServiceForm(QWidget* owner);
 
+  // The designed client area (kClientWidth x kClientHeight), inside a scroll area.
+  QWidget* Content;
   QGroupBox* XApertureGroup;
   CheckListBox* XApertureStatusList;
   QGroupBox* YApertureGroup;

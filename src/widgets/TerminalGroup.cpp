@@ -1,6 +1,9 @@
 #include "widgets/TerminalGroup.h"
+#include "widgets/NamedComboBox.h"
+#include "widgets/LayoutScale.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTextEdit>
@@ -9,21 +12,24 @@ namespace tarvix {
 
 TerminalGroup::TerminalGroup(QWidget* parent) : QGroupBox(QStringLiteral("Command Terminal"), parent) {
   setObjectName(QStringLiteral("TerminalBoxgrp"));
+  setAccessibleName(title());
   setToolTip(QStringLiteral("Send and receive commands directly to unit"));
-  setGeometry(3, 348, 310, 249);
+  setGeometry(Px(QRect(3, 348, 310, 249)));
 
-  SendEdit = new QComboBox(this);
+  SendEdit = new NamedComboBox(this);
   SendEdit->setObjectName(QStringLiteral("SendEdit"));
   SendEdit->setEditable(true);
   SendEdit->setCompleter(nullptr);  // the line goes out as typed
   // Lines are added to the history by the terminal itself, never by Return.
   SendEdit->setInsertPolicy(QComboBox::NoInsert);
   SendEdit->setDuplicatesEnabled(true);
-  SendEdit->setGeometry(8, 21, 223, 24);
+  SendEdit->setGeometry(Px(QRect(8, 21, 223, 24)));
+  SendEdit->setAccessibleName(QStringLiteral("Command Line"));
+  SendEdit->lineEdit()->setAccessibleName(QStringLiteral("Command Line Text"));
 
   SendBtn = new QPushButton(QStringLiteral("Send"), this);
   SendBtn->setObjectName(QStringLiteral("SendBtn"));
-  SendBtn->setGeometry(232, 20, 67, 25);
+  SendBtn->setGeometry(Px(QRect(232, 20, 67, 25)));
 
   ResponseList = new QTextEdit(this);
   ResponseList->setObjectName(QStringLiteral("ResponseList"));
@@ -38,7 +44,8 @@ TerminalGroup::TerminalGroup(QWidget* parent) : QGroupBox(QStringLiteral("Comman
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   ResponseList->setPalette(palette);
-  ResponseList->setGeometry(8, 51, 291, 190);
+  ResponseList->setGeometry(Px(QRect(8, 51, 291, 190)));
+  ResponseList->setAccessibleName(QStringLiteral("Command Terminal Responses"));
 }
 
 }  // namespace tarvix

@@ -1,4 +1,5 @@
 #include "widgets/TformPickPort.h"
+#include "widgets/NamedComboBox.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,8 +21,9 @@ TformPickPort::TformPickPort(QWidget* parent) : QDialog(parent) {
   GroupBox1 = new QGroupBox("Serial Port", this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setGeometry(8, 8, 130, 67);
-  listPorts = new QComboBox(GroupBox1);  // a drop-down that takes only its own items
+  listPorts = new NamedComboBox(GroupBox1);  // a drop-down that takes only its own items
   listPorts->setObjectName("listPorts");
+  listPorts->setAccessibleName("Serial Port");
   listPorts->setGeometry(11, 25, 108, listPorts->sizeHint().height());
 
   OKBtn = new QPushButton("OK", this);

@@ -3,13 +3,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "widgets/LayoutScale.h"
+
 namespace tarvix {
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
                         const QRect& bounds) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setGeometry(bounds);
+  button->setGeometry(Px(bounds));
   return button;
 }
 
@@ -17,7 +19,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);  // texts from the unit are never read as markup
-  label->setGeometry(bounds);
+  label->setGeometry(Px(bounds));
   return label;
 }
 
@@ -26,7 +28,7 @@ LabeledEdit* MakeField(QWidget* parent, const QString& name, const QString& capt
                        LabeledEdit::LabelPosition position) {
   auto* field = new LabeledEdit(parent, name, caption, text, position);
   field->SetDigitsOnly(digitsOnly);
-  field->setGeometry(bounds);
+  field->setGeometry(Px(bounds));
   return field;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The few ways the panel's groups make their controls: a named button, a named label and
-// a named entry field with its caption, each at its designed place.
+// a named entry field with its caption, each at its designed place (in designed pixels,
+// scaled by the layout scale, LayoutScale.h).
 
 #include <QRect>
 #include <QString>

@@ -22,6 +22,12 @@ namespace {
 
 const std::string kNoDevice =
     "No device found. Try to reconnect?\n\r\n\rMake sure unit is fully powered on\n\rbefore selecting Yes";
+// What follows it: the ports asked (here none opened) and what each answer does.
+const std::string kNoDeviceNoPort =
+    kNoDevice +
+    "\n\r\n\rNo serial port could be opened (COM1 to COM100)."
+    "\n\r\n\rYes: start the panel again and look for the unit once more."
+    "\n\rNo: close the panel (with left Shift held, No opens demo mode instead).";
 
 using Startup = PanelFixture;
 
@@ -99,7 +105,7 @@ TEST_F(Startup, NoUnitAsksToReconnectAndYesRestartsWithoutArguments) {
   dialogs.answers = {DialogButton::Yes};
   EXPECT_FALSE(Start());
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, kNoDevice);
+  EXPECT_EQ(dialogs.shown[0].text, kNoDeviceNoPort);
   EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Warning);
   EXPECT_EQ(dialogs.shown[0].buttons, (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
   EXPECT_EQ(relauncher.starts, 1);
@@ -115,6 +121,12 @@ TEST_F(Startup, NoUnitAndNoExitsWithTheExitCommandsOnTheLastPortScanned) {
   EXPECT_EQ(relauncher.starts, 0);
   EXPECT_TRUE(form->Ending());
   EXPECT_EQ(form->ComPort.Port(), 100);
+  // The box names the port that was asked, with its device.
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].text.find("Asked for the unit's identity, with no Tarvix unit answering: COM100 (" +
+                                       units.PathOf(100).string() + ")."),
+            std::string::npos)
+      << dialogs.shown[0].text;
   const auto lines = other.transcript();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
@@ -133,7 +145,7 @@ TEST_F(Startup, NoUnitAndNoWithLeftShiftHeldEntersDemoModeOnPortHundred) {
                                      });
   EXPECT_TRUE(Start());
   EXPECT_TRUE(form->Flags.DemoMode);
-  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{kNoDevice, "Entering Demo Mode"}));
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{kNoDeviceNoPort, "Entering Demo Mode"}));
   EXPECT_TRUE(dialogs.pickerLists.empty());
   EXPECT_EQ(form->ComPort.Port(), 100);
 }
@@ -265,7 +277,12 @@ TEST_F(Startup, CommunicationsLostOffersRestartExitOrIgnore) {
   ASSERT_TRUE(Start());
   dialogs.answers = {DialogButton::Ignore};
   form->CommunicationsLost();
-  EXPECT_EQ(dialogs.Texts().back(), "Communications lost. Restart?");
+  EXPECT_EQ(dialogs.Texts().back(),
+            "Communications lost. Restart?\n\nThe unit on COM1 (" + units.PathOf(1).string() +
+                ") stopped answering.\n\n"
+                "Yes: start the panel again and look for the unit anew.\n"
+                "No: close the panel; the laser is disabled on the way out.\n"
+                "Ignore: keep this panel and go on polling the unit.");
   EXPECT_EQ(dialogs.shown.back().buttons,
             (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No, DialogButton::Ignore}));
   EXPECT_TRUE(form->StatusTimer.isActive());

@@ -59,6 +59,42 @@ TEST(WindowPlacement, OverTheMainWindowOnlyAwayFromWhatMustStayReachable) {
   }
 }
 
+// A small screen (1024 x 768 at a scale of 1.25 leaves 819 x 614) with the RV-20's window
+// at its top left: no corner leaves the Stops and the Laser group uncovered, so the window
+// goes against their edges, or, where it fits nowhere whole, opens smaller.
+TEST(WindowPlacement, OnASmallScreenClearOfTheStopsWholeOrSmaller) {
+  const Bounds screen{0, 0, 819, 614};
+  const Bounds main{0, 0, 819, 614};
+  const Bounds menuBar{0, 0, 819, 22};
+  const Bounds laser{3, 22, 310, 195};
+  const Bounds zStop{645, 180, 64, 25};
+  const Bounds turretStop{387, 502, 60, 25};
+  struct Case {
+    std::string name;
+    std::vector<Bounds> keep;
+    int w, h;
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {"against the edges, whole", {menuBar, laser, zStop}, 400, 300, true},
+      {"smaller", {menuBar, laser, zStop, turretStop}, 657, 344, false},
+      {"smaller, a tall window", {menuBar, laser}, 300, 900, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bounds frame = PlaceBeside({screen, main, c.keep, c.w, c.h});
+    EXPECT_TRUE(screen.Contains(frame));
+    for (const Bounds& k : c.keep) EXPECT_FALSE(frame.Intersects(k));
+    EXPECT_EQ(frame.Width == c.w && frame.Height == c.h, c.whole);
+    EXPECT_LE(frame.Width, c.w);
+    EXPECT_LE(frame.Height, c.h);
+    EXPECT_GT(frame.Width * frame.Height, c.w * c.h / 4);
+  }
+  // With every stretch of the screen taken, the bottom right corner, whole.
+  const Bounds all = PlaceBeside({screen, main, {screen}, 200, 100});
+  EXPECT_EQ(all, (Bounds{619, 514, 200, 100}));
+}
+
 TEST(WindowPlacement, AWindowLargerThanTheScreenStartsAtItsTopLeft) {
   const Bounds frame = PlaceBeside({{0, 0, 640, 480}, {0, 0, 600, 400}, {}, 700, 500});
   EXPECT_EQ(frame.X, 0);

@@ -25,6 +25,7 @@
 #include "widgets/LabeledEdit.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/ClientArea.h"
 #include "support/LayoutChecks.h"
 #include "support/QtPrinters.h"
 
@@ -62,7 +63,7 @@ struct Panel {
     if (item == nullptr) throw std::runtime_error(std::string("no menu item ") + name);
     return item;
   }
-  QWidget* Client() const { return window.centralWidget(); }
+  QWidget* Client() const { return ClientAreaOf(window); }  // inside the central scroll area
   QSize Form() const { return FormOuterSize(window); }
 
   // Visible on the form and enabled.

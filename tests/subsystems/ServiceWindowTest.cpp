@@ -11,6 +11,7 @@
 
 #include "app/MainFormView.h"
 #include "app/PanelFixture.h"
+#include "tarvix_version.h"
 #include "widgets/CheckListBox.h"
 #include "subsystems/ServiceController.h"
 #include "widgets/TServiceForm.h"
@@ -208,6 +209,11 @@ TEST_F(Service, AWrongEmptyOrCancelledCodeAndNoConfiguredCodeSendNothing) {
     std::optional<std::string> configured;
     std::optional<std::string> entry;
   };
+  // With no code configured the technician is told so, naming the file to set it in.
+  const std::string noCode =
+      "No service access code is configured, so no code can open service access.\n\n"
+      "Set ServiceAccessCode to the unit's seven-digit code in the configuration file "
+      "panel.ini, then start the panel again.";
   const std::vector<Case> cases = {
       {"wrong", kCode, "3914069"},
       {"empty", kCode, ""},
@@ -223,6 +229,7 @@ TEST_F(Service, AWrongEmptyOrCancelledCodeAndNoConfiguredCodeSendNothing) {
     config.Link = LinkMode::Inline;
     config.Ports = folder.Ports();
     config.ServiceAccessCode = c.configured;
+    config.Path = "panel.ini";
     ScriptedDialogService boxes;
     TMainForm panel(boxes, relauncher, config, [] { return platform::KeysHeld{}; });
     ASSERT_TRUE(panel.FormCreate({}));
@@ -240,7 +247,7 @@ TEST_F(Service, AWrongEmptyOrCancelledCodeAndNoConfiguredCodeSendNothing) {
     EXPECT_TRUE(unit.transcript().empty()) << c.what;
     EXPECT_EQ(boxes.inputBoxes, (std::vector<std::pair<std::string, std::string>>{{"Unsecure Form", "Enter Code:"}}))
         << c.what;
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Incorrect Code"}) << c.what;
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.configured ? "Incorrect Code" : noCode}) << c.what;
     EXPECT_EQ(boxes.shown.at(0).kind, DialogKind::Plain);
     EXPECT_FALSE(panel.View().ServiceWindowMenu->isVisible()) << c.what;
     EXPECT_FALSE(panel.ServiceForm().isVisible()) << c.what;
@@ -336,7 +343,14 @@ TEST_F(Service, ServiceCaptureAndAboutItemsAreLiveAndAboutNamesTheSoftware) {
   v.About1->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Plain);
-  EXPECT_EQ(dialogs.shown[0].text, "Tarvix System Control Software");
+  // The software's name first, then the version, the unit and the files in use.
+  const DeviceIdentity& id = form->Identity;
+  EXPECT_EQ(dialogs.shown[0].text,
+            "Tarvix System Control Software\n\nVersion " TARVIX_FILE_VERSION "\nUnit: RV-40, serial number " +
+                std::to_string(id.SerialNumber) + ", firmware " + id.FirmwareVersion + ", wavelengths " +
+                id.Wavelengths + "\nPort: COM1 (" + units.PathOf(1).string() +
+                ")\nConfiguration file: none (not found: the defaults are in use)\nCommunication log: " +
+                std::filesystem::absolute(form->Log.Path()).string() + " (logging off)");
   EXPECT_EQ(dialogs.shown[0].buttons, std::vector<DialogButton>{DialogButton::Ok});
   EXPECT_TRUE(unit.transcript().empty());
 }
