@@ -4,14 +4,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QPainter>
 
 namespace tarvix {
 namespace {
 
-class FrameLine : public QWidget {
+// A focus frame to Qt too, so that assistive technology does not list it among the
+// children of the control it frames; it is placed here, not by Qt's own frame logic.
+class FrameLine : public QFocusFrame {
  public:
-  explicit FrameLine(QWidget* parent) : QWidget(parent) {
+  explicit FrameLine(QWidget* parent) : QFocusFrame(parent) {
     setObjectName(QStringLiteral("FocusFrame"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -5,6 +5,7 @@
 // captions, and the spin edits tell their value and range.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QComboBox>
@@ -144,6 +145,26 @@ TEST_F(Accessibility, SelectorsAreNamedAfterTheirLabelsAndStopsAfterTheirGroups)
       {v.Lasergrp->EnergyAdjBlendgrp, "Energy Adjustment"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.control).toStdString(), c.name) << Describe(c.control);
+}
+
+// The focus frame drawn over the focused control is no part of it to assistive technology.
+TEST_F(Accessibility, TheFocusFrameAddsNothingToTheTree) {
+  StartShown(sim::SimConfig::forModel("RV-20"));
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  MainFormView& v = form->View();
+  v.Lasergrp->FireStopbtn->setEnabled(true);
+  for (QWidget* control : {static_cast<QWidget*>(v.Lasergrp->RepRateAdj), static_cast<QWidget*>(v.Lasergrp->FireStopbtn),
+                           static_cast<QWidget*>(v.Lasergrp->SystemModeSel)}) {
+    SCOPED_TRACE(Describe(control));
+    v.ZAxisgrp->ZStopbtn->setFocus();
+    const int children = QAccessible::queryAccessibleInterface(control)->childCount();
+    control->setFocus();
+    ASSERT_TRUE(control->hasFocus());
+    ASSERT_NE(form->findChild<QWidget*>("FocusFrame")->parentWidget(), nullptr);
+    EXPECT_EQ(form->findChild<QWidget*>("FocusFrame")->parentWidget(), control);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->childCount(), children);
+  }
 }
 
 // The spin edits show their value, range and step to assistive technology, and a change
