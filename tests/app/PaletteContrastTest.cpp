@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "app/MainFormView.h"
+#include "support/DarkPalette.h"
 #include "app/PanelFixture.h"
 #include "widgets/LaserGroup.h"
 #include "widgets/PanelColors.h"
@@ -24,28 +25,6 @@
 namespace tarvix::test {
 namespace {
 
-QPalette DarkPalette() {
-  QPalette p;
-  const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xe6, 0xe6, 0xe6);
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-    p.setColor(g, QPalette::Window, window);
-    p.setColor(g, QPalette::WindowText, text);
-    p.setColor(g, QPalette::Base, base);
-    p.setColor(g, QPalette::AlternateBase, window);
-    p.setColor(g, QPalette::Text, text);
-    p.setColor(g, QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(g, QPalette::ButtonText, text);
-    p.setColor(g, QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    p.setColor(g, QPalette::HighlightedText, Qt::white);
-    p.setColor(g, QPalette::ToolTipBase, QColor(0x40, 0x40, 0x40));
-    p.setColor(g, QPalette::ToolTipText, text);
-  }
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::Base, window);
-  return p;
-}
 
 // The strongest contrast any pixel of the area has against the background: that of the
 // text's own colour, where a stroke covers a whole pixel.

@@ -17,39 +17,18 @@
 #include <string>
 
 #include "app/MainFormView.h"
+#include "support/DarkPalette.h"
 #include "app/PicturePanel.h"
 #include "widgets/TerminalGroup.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
+using tarvix::test::DarkPalette;
 using tarvix::test::PicturePanel;
 
 namespace {
 
-QPalette DarkPalette() {
-  QPalette p;
-  const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xe6, 0xe6, 0xe6);
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-    p.setColor(g, QPalette::Window, window);
-    p.setColor(g, QPalette::WindowText, text);
-    p.setColor(g, QPalette::Base, base);
-    p.setColor(g, QPalette::AlternateBase, window);
-    p.setColor(g, QPalette::Text, text);
-    p.setColor(g, QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(g, QPalette::ButtonText, text);
-    p.setColor(g, QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    p.setColor(g, QPalette::HighlightedText, Qt::white);
-    p.setColor(g, QPalette::ToolTipBase, QColor(0x40, 0x40, 0x40));
-    p.setColor(g, QPalette::ToolTipText, text);
-  }
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-    p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::Base, window);
-  p.setColor(QPalette::Disabled, QPalette::Button, QColor(0x35, 0x35, 0x35));
-  p.setColor(QPalette::Disabled, QPalette::Window, window);
-  return p;
-}
 
 bool Picture(const std::filesystem::path& file) {
   PicturePanel panel(tarvix::sim::SimConfig::forModel("RV-20"));
