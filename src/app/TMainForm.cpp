@@ -200,6 +200,7 @@ TMainForm::TMainForm(DialogService& dialogs, Relauncher& relauncher, PanelConfig
   connect(view_->UnlockSystemMenu, &QAction::triggered, this,
           [this] { Guarded([this] { unlock_->UnlockSystemMenuClick(); }); });
   serviceForm_ = new TServiceForm(this);
+  serviceForm_->EscapeStops = [this] { return EscapeStopsTheLaser(); };
   service_ = std::make_unique<ServiceController>(context_, *serviceForm_, view_->ServiceWindowMenu,
                                                  config_.ServiceAccessCode,
                                                  [this] { return StatusTimer.isActive(); });
@@ -430,8 +431,17 @@ std::vector<QWidget*> TMainForm::KeepClear() const {
   return {view_->MainMenu1, view_->Lasergrp, view_->ZAxisgrp->ZStopbtn, view_->Turretgrp->Button1};
 }
 
+bool TMainForm::EscapeStopsTheLaser() {
+  if (!laser_->FiringActive) return false;
+  Guarded([this] { laser_->EscapePressed(); });
+  return true;
+}
+
 void TMainForm::ShowOperatorHelp() {
-  if (help_ == nullptr) help_ = new HelpWindow(this, QUrl(QStringLiteral("qrc:/help/operator-help.html")));
+  if (help_ == nullptr) {
+    help_ = new HelpWindow(this, QUrl(QStringLiteral("qrc:/help/operator-help.html")));
+    help_->EscapeStops = [this] { return EscapeStopsTheLaser(); };
+  }
   if (!help_->isVisible()) PlaceSecondaryWindow(*help_, *this, KeepClear());
   help_->show();
   help_->raise();

@@ -109,6 +109,8 @@ class TMainForm : public QMainWindow,
   AboutFacts AboutFactsNow() const;
   // Help > Operator's Help (F1): the help page that ships with the panel.
   void ShowOperatorHelp();
+  // Escape in a secondary window: a firing laser is stopped (true), else nothing.
+  bool EscapeStopsTheLaser();
   HelpWindow* OperatorHelp() const { return help_; }
   ServiceController& Service() { return *service_; }
   QTextEdit* ResponseList() const;

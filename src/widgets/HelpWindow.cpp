@@ -29,7 +29,7 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
       key->accept();
-      if (event->type() == QEvent::KeyPress) close();
+      if (event->type() == QEvent::KeyPress && !(EscapeStops && EscapeStops())) close();
       return true;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QTextBrowser;
 
@@ -17,6 +18,10 @@ class HelpWindow : public QWidget {
   HelpWindow(QWidget* owner, const QUrl& page);
 
   QTextBrowser* Browser() const { return browser_; }
+
+  // Asked first when Escape is pressed here: true when it stopped a firing laser (then
+  // the page stays). Escape stops a firing laser from any of the panel's windows.
+  std::function<bool()> EscapeStops;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -104,7 +104,7 @@ TServiceForm::TServiceForm(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 void TServiceForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
+    if (!(EscapeStops && EscapeStops())) close();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -4,6 +4,7 @@
 // service controller fills them while the window is visible.
 
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,10 @@ class TServiceForm : public QWidget {
   QLabel* HeaterTemplbl;
   QLabel* LaserTATemplbl;
   QLabel* LaserTBTemplbl;
+
+  // Asked first when Escape is pressed here: true when it stopped a firing laser (then
+  // the window stays). Escape stops a firing laser from any of the panel's windows.
+  std::function<bool()> EscapeStops;
 
  protected:
   // Escape closes the window, as the window manager's close does; without a window

@@ -19,6 +19,9 @@
 #include "subsystems/ServiceController.h"
 #include "widgets/AutoFocusGroup.h"
 #include "widgets/CheckListBox.h"
+#include <QTextBrowser>
+
+#include "widgets/HelpWindow.h"
 #include "widgets/LabeledEdit.h"
 #include "widgets/TPlusSpinEdit.h"
 #include "widgets/TServiceForm.h"
@@ -143,6 +146,39 @@ TEST_F(Operator, TheWheelOverAnUnfocusedListScrollsNothing) {
   list->setFocus();
   TurnWheel(list->viewport());
   EXPECT_GT(bar->value(), 0) << "the focused list scrolls";
+}
+
+// Escape stops a firing laser from the panel's other windows too (the service window, the
+// operator's help); only when nothing fires does it close them.
+TEST_F(Operator, EscapeInASecondaryWindowStopsAFiringLaserFirst) {
+  auto& unit = StartShown("RV-40");
+  form->Comm.SendCommand("EN 1");
+  form->UpdateStatus();
+  form->View().ServiceWindowMenu->setVisible(true);
+  form->View().ServiceWindowMenu->trigger();
+  form->ShowOperatorHelp();
+  auto* help = form->findChild<HelpWindow*>();
+  ASSERT_NE(help, nullptr);
+  unit.clearTranscript();
+  struct Case {
+    const char* where;
+    QWidget* target;
+    QWidget* window;
+  };
+  for (const Case& c : {Case{"the service window", &form->ServiceForm(), &form->ServiceForm()},
+                        Case{"the help page", help->Browser(), help}}) {
+    SCOPED_TRACE(c.where);
+    Laser().FireStopbtn->click();
+    ASSERT_EQ(SentByQueue(unit), std::vector<std::string>{";LC:FL 2"});
+    ASSERT_TRUE(c.window->isVisible());
+    QApplication::setActiveWindow(c.window);  // the key goes to that window, as typed there
+    QTest::keyClick(c.target, Qt::Key_Escape);
+    EXPECT_EQ(SentByQueue(unit), std::vector<std::string>{";LC:FL 0"});
+    EXPECT_TRUE(c.window->isVisible()) << "the stop first";
+    QTest::keyClick(c.target, Qt::Key_Escape);
+    EXPECT_FALSE(c.window->isVisible()) << "then Escape closes it";
+    EXPECT_EQ(SentByQueue(unit), std::vector<std::string>{});
+  }
 }
 
 TEST_F(Operator, EscapeStopsAFiringLaserAndDoesNothingOtherwise) {
