@@ -26,6 +26,7 @@ struct SettingsLoad::PassResult {
   bool Cut = false;       // a stop went first
   bool Stopping = false;  // a termination signal ended it
   bool Closed = false;    // the closing "FL 0" went out
+  bool PortGone = false;  // the port's device went away during the pass
 };
 
 void SettingsLoad::Initialize(std::function<void()> finished) {
@@ -51,13 +52,15 @@ void SettingsLoad::Initialize(std::function<void()> finished) {
           if (query) pass.AutoFocus = query(comm);
         });
         pass.PortNumber = comm.Port().Port();
+        // An unplug mid-load is no fault of the unit's replies: the next poll tells it.
+        pass.PortGone = comm.Port().Opened() && !comm.Port().Alive();
         pass.Cut = comm.Cutting();
         pass.Stopping = comm.Stopping();
         if (!pass.Replies.Failure && !pass.Cut && !pass.Stopping) {
           comm.CommandsInhibited = false;
           comm.SendCommand("FL 0");
           pass.Closed = true;
-        } else if (pass.Replies.Failure && !pass.Cut && !pass.Stopping) {
+        } else if (pass.Replies.Failure && !pass.Cut && !pass.Stopping && !pass.PortGone) {
           // A pass that fails part-way leaves the laser stopped, as the exit does.
           comm.SendStopCommand("FL 0");
           comm.SendStopCommand("EN 0");
@@ -87,7 +90,7 @@ void SettingsLoad::Apply(PassResult& pass) {
   LayOutForUnit(window_, state, pass.Replies, TARVIX_FILE_VERSION, pass.PortNumber);
   ApplySettingsPlan(window_, state, PlanSettings(state.Identity, state.Traits, pass.Replies, state.Energy), hooks_);
   // A pass that a termination signal cut short is no error to tell: the panel ends.
-  if (pass.Stopping) return;
+  if (pass.Stopping || pass.PortGone) return;
   if (pass.Cut) throw std::runtime_error(kCutShort);
   if (pass.Replies.Failure) std::rethrow_exception(pass.Replies.Failure);
   if (pass.Closed) context_.Shell.ClearTerminal();

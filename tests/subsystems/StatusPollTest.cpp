@@ -203,6 +203,22 @@ TEST_F(Poll, AnUnpluggedUnitIsToldAndTakenBackWhenItReturns) {
   EXPECT_LT(lostAt, backAt);
 }
 
+// An unplug in the middle of a settings load is told once, as a lost link, and not as a
+// load error that blames the unit's replies.
+TEST_F(Poll, AnUnplugDuringALoadIsToldAsALostLinkOnly) {
+  auto& unit = units.AddUnit(1, sim::SimConfig::forModel("RV-40"));
+  MakeForm();
+  ASSERT_TRUE(Start());
+  form->StatusTimer.stop();
+  unit.setHangUpOn("RR?");
+  form->View().Refresh1->trigger();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts()[0];
+  form->StatusTimer.stop();
+  form->UpdateStatus();
+  EXPECT_TRUE(View().SystemStatusGrp->SystemStatuslbl->text().contains("link lost at"));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(Poll, ADifferentUnitOnTheLostPortIsAskedAboutFirst) {
   for (DialogButton answer : {DialogButton::Yes, DialogButton::No}) {
     ComFolder folder;
