@@ -8,6 +8,13 @@
 #include "link/LinkWorker.h"
 
 namespace tarvix {
+namespace {
+
+std::string SupersededNotice(const std::string& command) {
+  return "\"" + command + "\" not sent: a stop came after it.";
+}
+
+}  // namespace
 
 void DeferredQueue::QueuedCommandToPort(const std::string& commandstr) {
   if (host_.Exchange().CommandsInhibited) return;
@@ -84,7 +91,7 @@ void DeferredQueue::DropSupersededByStop() {
   if (QueueRawMode) return;  // raw lines go out exactly as typed
   std::vector<std::string> kept;
   for (std::string& command : TakeAll()) {
-    if (SupersededByStop(command)) host_.Tell("\"" + command + "\" not sent: a stop came after it.");
+    if (SupersededByStop(command)) host_.Tell(SupersededNotice(command));
     else kept.push_back(std::move(command));
   }
   PutBack(kept);
@@ -100,7 +107,7 @@ void DeferredQueue::SendQueued() {
     std::exception_ptr Failure;
   };
   LinkWorker& link = host_.Link();
-  host_.Link().PostFor(
+  link.PostFor(
       [commands = std::move(commands), raw, &link, stops = link.StopsPosted()](Communication& comm) {
         Drained drained;
         std::size_t sent = 0;
@@ -123,9 +130,7 @@ void DeferredQueue::SendQueued() {
         return drained;
       },
       [this, raw](const Drained& drained) {
-        for (const std::string& command : drained.Superseded) {
-          host_.Tell("\"" + command + "\" not sent: a stop came after it.");
-        }
+        for (const std::string& command : drained.Superseded) host_.Tell(SupersededNotice(command));
         if (!drained.Failure) return;
         PutBack(drained.Unsent);
         if (!drained.Unsent.empty()) QueueRawMode = raw;

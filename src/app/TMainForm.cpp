@@ -75,12 +75,6 @@ std::string NoDeviceFoundText(const std::vector<std::string>& asked, const std::
   return text;
 }
 
-// "COM3 (/dev/ttyUSB0)": the port as the panel names it, and its device.
-std::string PortName(int number, const std::string& device) {
-  std::string name = "COM" + std::to_string(number);
-  if (!device.empty()) name += " (" + device + ")";
-  return name;
-}
 
 const char* const kLogNotWritable =
     "Log file cannot be written to. Please run program from writable location. "
@@ -306,9 +300,7 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
         comm.Port().Open();
         ConfigurePickedPort(comm.Port());
         // The unit on the picked port, identified, and its laser made safe first.
-        DeviceIdentity unit;
-        tarvix::ParseIDN(comm, unit);
-        if (!unit.Model.empty()) MakeLaserSafe(comm, TraitsOf(unit.Model));
+        IdentifyAndMakeSafe(comm);
       });
       chosen();
     });
@@ -332,7 +324,7 @@ void TMainForm::ChooseStation(const CommandLine& commandLine, std::function<void
         found.Any = FindDevice(
             comm.Port(), comm, found.Identity, {},
             [this, &found, &comm](int n) {
-              found.Asked.push_back(PortName(n, comm.Port().DeviceName(n)));
+              found.Asked.push_back(PortLabel(n, comm.Port().DeviceName(n)));
               link_->Deliver([this, n] { ShowStartupStep("scanning COM" + std::to_string(n)); });
             },
             &found.Refused);
@@ -558,11 +550,10 @@ void TMainForm::ExitApp() {
   StopTimers();
   // The exit lines go through the stop lane, ahead of whatever still waits, and are
   // the last lines on the wire.
-  const bool silent = poll_->LastPollTimedOut;
   // A firing laser stops before the turret moves.
   const bool firing = laser_->FiringActive || (State.StatusKnown && Reports(State.SystemStatus, Masks.LaserActive));
   link_->PostStopFor(
-      [stopJog, silent, firing](Communication& comm) {
+      [stopJog, firing](Communication& comm) {
         std::exception_ptr failure;
         // Each step runs even when the one before it failed: the laser's enable must go off.
         const auto step = [&failure](const std::function<void()>& line) {
@@ -575,9 +566,9 @@ void TMainForm::ExitApp() {
         if (stopJog) step([&comm] { comm.SendStopCommand(kZStopCommand); });
         comm.BeginExitLines();
         comm.CommandsInhibited = false;  // the exit lines go out whatever was running
-        // A unit whose last poll, or whose reply in flight, did not come is not waited
-        // for a whole response time per line.
-        if (silent || comm.LastReplyMissing()) comm.Port().SetResponseTime(kExitReplyFromSilentUnitMs);
+        // A unit whose last reply did not come (a poll that timed out, a wait the exit
+        // cut short) is not waited for a whole response time per line.
+        if (comm.LastReplyMissing()) comm.Port().SetResponseTime(kExitReplyFromSilentUnitMs);
         if (firing) step([&comm] { comm.SendStopCommand("FL 0"); });
         step([&comm] {
           comm.SendCommand("TOP 2");
@@ -675,7 +666,7 @@ void TMainForm::CommunicationsLost() {
   StatusTimer.stop();
   const DialogButton answer = dialogs_.Message(
       DialogKind::Warning,
-      "Communications lost. Restart?\n\nThe unit on " + PortName(ComPort.Port(), ComPort.DevicePath(ComPort.Port())) +
+      "Communications lost. Restart?\n\nThe unit on " + PortLabel(ComPort.Port(), ComPort.DevicePath(ComPort.Port())) +
           " stopped answering.\n\n"
           "Yes: start the panel again and look for the unit anew.\n"
           "No: close the panel; the laser is disabled on the way out.\n"

@@ -6,10 +6,10 @@ namespace {
 using platform::OpenCause;
 using platform::PortRefusal;
 
+// Windows' own \\.\COMn says nothing the number does not.
 std::string PortName(const PortRefusal& r) {
-  const std::string com = "COM" + std::to_string(r.Com);
-  if (r.Path.empty() || r.Path == "\\\\.\\" + com) return com;
-  return com + " (" + r.Path + ")";
+  const bool own = r.Path == "\\\\.\\COM" + std::to_string(r.Com);
+  return PortLabel(r.Com, own ? std::string() : r.Path);
 }
 
 std::string Holders(const std::vector<platform::PortHolder>& holders) {
@@ -22,6 +22,11 @@ std::string Holders(const std::vector<platform::PortHolder>& holders) {
 }
 
 }  // namespace
+
+std::string PortLabel(int com, const std::string& device) {
+  const std::string name = "COM" + std::to_string(com);
+  return device.empty() ? name : name + " (" + device + ")";
+}
 
 std::string PortOpenFailureText(const PortRefusal& r) {
   const std::string port = PortName(r);

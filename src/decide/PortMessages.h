@@ -9,6 +9,10 @@
 
 namespace tarvix {
 
+// The port as the panel names it, with its device where one is given:
+// "COM3 (/dev/ttyUSB0)", or "COM3".
+std::string PortLabel(int com, const std::string& device);
+
 // One failure, in a sentence or two:
 //   "COM10 (/dev/ttyUSB0) is in use by another program: minicom (process 4242). Close
 //    that program, then try again."

@@ -21,13 +21,13 @@ Communication::Communication(TCVComPort& port, CommLog& log) : port_(port), log_
 void Communication::SetStopCheck(std::function<bool()> check) {
   stopCheck_ = std::move(check);
   port_.StopWaiting = [this](std::uint64_t waitedMs) {
-    return Stopping() || (!exitLines_ && Cutting() && waitedMs >= stopGraceMs_);
+    return Stopping() || (GivingWay() && waitedMs >= stopGraceMs_);
   };
 }
 
 bool Communication::BeginExchange() {
   lastReplyCut_ = false;
-  if (ended_ || Stopping() || (!exitLines_ && Cutting())) return false;
+  if (ended_ || Stopping() || GivingWay()) return false;
   // The pause and the purge make every exchange start from empty queues, so a late
   // reply to an earlier line is never read as the answer to this one.
   platform::PauseMs(kPauseBeforeExchangeMs);
@@ -130,9 +130,16 @@ double Communication::QueryFloat(const std::string& command) {
 
 std::string Communication::SendCommand(const std::string& command) {
   if (CommandsInhibited) return {};
+  return SendSetting(command, nullptr);
+}
+
+std::string Communication::SendSetting(const std::string& command, bool* answered) {
+  if (answered) *answered = false;
   if (!BeginExchange()) return {};
   SendLine(BuildSettingLine(command));
-  return ShowExchange();
+  const std::string reply = ShowExchange();
+  if (answered) *answered = !lastReplyMissing_;
+  return reply;
 }
 
 void Communication::SendRawCommand(const std::string& command) {
@@ -142,23 +149,15 @@ void Communication::SendRawCommand(const std::string& command) {
   ShowExchange();
 }
 
-}  // namespace tarvix
-
-namespace tarvix {
 
 std::string Communication::SendStopCommand(const std::string& command, bool* answered) {
-  if (answered) *answered = false;
-  if (!BeginExchange()) return {};
-  SendLine(BuildSettingLine(command));
-  const std::string reply = ShowExchange();
-  if (answered) *answered = port_.ReplyComplete();
-  return reply;
+  return SendSetting(command, answered);
 }
 
 void Communication::PauseUnlessStopped(int ms) {
   const std::uint64_t end = platform::TickMs() + static_cast<std::uint64_t>(ms);
   for (;;) {
-    if (Stopping() || (!exitLines_ && Cutting())) return;
+    if (Stopping() || GivingWay()) return;
     const std::uint64_t now = platform::TickMs();
     if (now >= end) return;
     platform::PauseMs(static_cast<int>(std::min<std::uint64_t>(end - now, 10)));

@@ -95,6 +95,11 @@ class Communication {
   bool LoggingEnabled() const { return log_.Enabled(); }
 
  private:
+  // A stop waits, and this is not the exit: the job in flight gives way.
+  bool GivingWay() const { return !exitLines_ && Cutting(); }
+  // A setting command, inhibited or not; `answered`, when given, tells whether a whole
+  // reply came.
+  std::string SendSetting(const std::string& command, bool* answered);
   // Pause, purge, and check that no read is running. False: the port is busy, or the
   // exchange is not to start (the panel ends, a stop waits).
   bool BeginExchange();

@@ -1,4 +1,5 @@
 #include "subsystems/AboutBox.h"
+#include "decide/PortMessages.h"
 
 #include "link/DialogService.h"
 #include "link/LineFormat.h"
@@ -19,9 +20,7 @@ std::string AboutText(const AboutFacts& f) {
     text += "\n";
   }
   if (f.PortNumber > 0 && !f.DemoMode) {
-    text += "Port: COM" + std::to_string(f.PortNumber);
-    if (!f.PortDevice.empty()) text += " (" + f.PortDevice + ")";
-    text += "\n";
+    text += "Port: " + PortLabel(f.PortNumber, f.PortDevice) + "\n";
   }
   text += "Configuration file: " + (f.ConfigPath.empty() ? std::string("none") : f.ConfigPath) +
           (f.ConfigRead ? "" : " (not found: the defaults are in use)") + "\n";

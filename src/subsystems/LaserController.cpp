@@ -10,7 +10,6 @@
 #include "link/Communication.h"
 #include "link/ErrorGuard.h"
 #include "link/LinkWorker.h"
-#include "link/platform/Clock.h"
 #include "subsystems/LaserUnlock.h"
 #include "widgets/TPlusSpinEdit.h"
 

@@ -166,6 +166,13 @@ bool MakeLaserSafe(Communication& comm, const ModelTraits& traits) {
   return true;
 }
 
+DeviceIdentity IdentifyAndMakeSafe(Communication& comm) {
+  DeviceIdentity unit;
+  ParseIDN(comm, unit);
+  if (!unit.Model.empty()) MakeLaserSafe(comm, TraitsOf(unit.Model));
+  return unit;
+}
+
 ProbeReplies QueryUnit(Communication& comm, DeviceIdentity& identity, ModelTraits& traits,
                        const AutoFocusReload& reloadAutoFocus) {
   ProbeReplies replies;

@@ -53,6 +53,11 @@ using AutoFocusReload = std::function<void()>;
 // stopped.
 bool MakeLaserSafe(Communication& comm, const ModelTraits& traits);
 
+// A connect to a unit not identified yet (a picked port, a unit back on a lost one):
+// "ID?", and, when it names a model, the laser made safe. The identity read (no model
+// when none answered).
+DeviceIdentity IdentifyAndMakeSafe(Communication& comm);
+
 // Runs the sequence above: the identity and its traits are refreshed first, and the
 // traits choose the rest. Errors do not propagate: the sequence stops at the exchange
 // that failed and the error comes back in Failure, with the replies gathered before it.

@@ -8,6 +8,7 @@
 #include "link/CVComPort.h"
 #include "link/Communication.h"
 #include "link/DialogService.h"
+#include "decide/PortMessages.h"
 #include "link/Discovery.h"
 #include "link/LineFormat.h"
 #include "link/ModelTraits.h"
@@ -51,14 +52,9 @@ PollExchange StatusPoll::RunExchanges(Communication& comm, const PollPlan& plan)
     // The unit is back when its device opens and it says who it is; its laser is made
     // safe before anything else.
     if (port.Open()) {
-      DeviceIdentity unit;
-      ParseIDN(comm, unit);
-      if (!unit.Model.empty()) {
-        MakeLaserSafe(comm, TraitsOf(unit.Model));
-        poll.Back = unit;
-      } else {
-        port.Close();
-      }
+      const DeviceIdentity unit = IdentifyAndMakeSafe(comm);
+      if (!unit.Model.empty()) poll.Back = unit;
+      else port.Close();
     }
     return poll;
   }
@@ -107,8 +103,7 @@ void StatusPoll::Apply(const PollExchange& poll) {
     const std::string device = context_.Port.DevicePath(number);
     const DialogButton answer = context_.Dialogs.Message(
         DialogKind::Warning,
-        "Port no longer available, restart?\n\nCOM" + std::to_string(number) +
-            (device.empty() ? std::string() : " (" + device + ")") +
+        "Port no longer available, restart?\n\n" + PortLabel(number, device) +
             " is gone: a USB adapter pulled out, or the unit switched off.\n\n"
             "Yes: start the panel again and look for the unit anew.\n"
             "No: close the panel.",
@@ -124,7 +119,6 @@ void StatusPoll::Apply(const PollExchange& poll) {
   }
   // A stop went ahead of the rest of this poll: the next poll reads the unit anew.
   if (poll.Cut) return;
-  LastPollTimedOut = poll.TimedOut;
   ShowValues(poll);
   const PanelState& state = context_.State;
   if (RefreshLaserControls) {
@@ -186,7 +180,7 @@ void StatusPoll::ShowValues(const PollExchange& poll) {
 
 std::string StatusPoll::PortName() const {
   const int n = context_.Port.Port();
-  return "COM" + std::to_string(n) + " (" + context_.Port.DeviceName(n) + ")";
+  return PortLabel(n, context_.Port.DeviceName(n));
 }
 
 void StatusPoll::ShowLinkLost() {

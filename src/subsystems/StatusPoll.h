@@ -73,8 +73,6 @@ class StatusPoll {
   std::int64_t FocusLevel = 0;
   std::int32_t TurretPosition = 0;
 
-  // The last poll's query waited out its response time: the unit does not answer.
-  bool LastPollTimedOut = false;
   // The port's device went away; each poll looks for it to come back.
   bool LinkLost = false;
 
