@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "app/MainFormView.h"
+#include "support/OffscreenScreen.h"
 #include "app/TMainForm.h"
 #include "subsystems/ServiceController.h"
 #include "support/ComFolder.h"
@@ -105,12 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SmallScreen, ::testing::Values("RV-20", "RV-10"
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) tarvix::test::framed |= std::strcmp(argv[i], "--frames") == 0;
   QTemporaryDir dir;
-  const std::string config = dir.filePath("screen.json").toStdString();
-  std::ofstream(config) << "{ \"windowFrameMargins\": " << (tarvix::test::framed ? "true" : "false")
-                        << ", \"screens\": [ { \"name\": \"Screen\", \"x\": 0, \"y\": 0,"
-                           " \"width\": 1024, \"height\": 768, \"logicalDpi\": 96,"
-                           " \"logicalBpi\": 96, \"dpr\": 1 } ] }\n";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  tarvix::test::UseOffscreenScreen(dir, 1024, 768, tarvix::test::framed);
   setenv("QT_SCALE_FACTOR", "1.25", 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "app/MainFormView.h"
+#include "support/OffscreenScreen.h"
 #include "app/TMainForm.h"
 #include "subsystems/ServiceController.h"
 #include "support/ComFolder.h"
@@ -66,12 +67,7 @@ TEST(ServicePlacement, AwayFromTheMenuBarAndTheLaserGroupOnA1280By1024Screen) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) tarvix::test::framed |= std::strcmp(argv[i], "--frames") == 0;
   QTemporaryDir dir;
-  const std::string config = dir.filePath("screen.json").toStdString();
-  std::ofstream(config) << "{ \"windowFrameMargins\": " << (tarvix::test::framed ? "true" : "false")
-                        << ", \"screens\": [ { \"name\": \"Screen\", \"x\": 0, \"y\": 0,"
-                           " \"width\": 1280, \"height\": 1024, \"logicalDpi\": 96,"
-                           " \"logicalBpi\": 96, \"dpr\": 1 } ] }\n";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  tarvix::test::UseOffscreenScreen(dir, 1280, 1024, tarvix::test::framed);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
